@@ -1,0 +1,24 @@
+# vemso_test(NAME SOURCES... LIBS ...): a GoogleTest binary registered with CTest.
+function(vemso_test name)
+  if(NOT VEMSO_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main vemso_warnings)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS "unit;${ARG_LABELS}")
+endfunction()
+
+# vemso_embed(TARGET NAME FILE MODE raw|brotli|png-rgba SYMBOL sym): a C++ source with the
+# file's bytes, made at build time, added to TARGET.
+function(vemso_embed target)
+  cmake_parse_arguments(ARG "" "FILE;MODE;SYMBOL" "" ${ARGN})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded_${ARG_SYMBOL}.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND vemso_embed_tool ${ARG_MODE} ${ARG_FILE} ${ARG_SYMBOL} ${out}
+    DEPENDS vemso_embed_tool ${ARG_FILE}
+    COMMENT "Embedding ${ARG_FILE} (${ARG_MODE})"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()
