@@ -11,7 +11,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   python3 openssl iproute2 util-linux
-  xvfb openbox imagemagick x11-utils xdotool wmctrl
+  xvfb openbox imagemagick x11-utils xdotool wmctrl libgstreamer1.0-dev
   dbus dbus-x11 gnome-keyring libsecret-tools
   nodejs
   fonts-dejavu-core

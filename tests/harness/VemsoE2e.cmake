@@ -24,7 +24,8 @@ function(vemso_e2e_test name)
     VEMSO_BUILD_DIR=${CMAKE_BINARY_DIR}
     PYTHONPATH=${VEMSO_HARNESS_DIR}
     PYTHONDONTWRITEBYTECODE=1
-    "VEMSO_SHELL_BIN=$<$<TARGET_EXISTS:vemso-tarvo-quill>:$<TARGET_FILE:vemso-tarvo-quill>>")
+    "VEMSO_SHELL_BIN=$<$<TARGET_EXISTS:vemso-tarvo-quill>:$<TARGET_FILE:vemso-tarvo-quill>>"
+    "VEMSO_HARNESS_GST_PLUGINS=$<$<TARGET_EXISTS:harness_capture_devices>:$<TARGET_FILE_DIR:harness_capture_devices>>")
   foreach(pair PLATFORM_DOMAIN:kPlatformDomain PLATFORM_HOST:kPlatformHost
                SUBSITE_HOST:kSubsiteHost SIGNIN_SERVICE:kSigninService APP_ID:kAppId
                PLATFORM_ORIGIN:kPlatformOrigin PANEL_ADDRESS:kPanelAddress)

@@ -9,7 +9,8 @@
 
 Standard library only. Build settings come from the environment that CMake (vemso_e2e_test)
 and hermetic.sh set: VEMSO_PLATFORM_DOMAIN, VEMSO_PLATFORM_HOST, VEMSO_SUBSITE_HOST,
-VEMSO_BUILD_DIR, VEMSO_SHELL_BIN, VEMSO_PANEL_ADDRESS, HARNESS_FOREIGN_HOST.
+VEMSO_BUILD_DIR, VEMSO_SHELL_BIN, VEMSO_PANEL_ADDRESS, HARNESS_FOREIGN_HOST and
+VEMSO_HARNESS_GST_PLUGINS (the test capture devices given to the shell).
 """
 
 import base64
@@ -252,6 +253,12 @@ class Display:
         return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
                 field("Width"), field("Height"))
 
+    def click(self, window):
+        """A real pointer click in the middle of window (a user gesture for the page)."""
+        x, y, width, height = self.geometry(window)
+        subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
+                        "click", "1"], env=self.env, check=True, timeout=20)
+
     def screenshot(self, name):
         """Saves the whole screen as <build>/e2e-screenshots/<name>.png; returns the path."""
         directory = os.path.join(build_dir(), "e2e-screenshots")
@@ -309,6 +316,9 @@ class Shell:
             "XDG_STATE_HOME": os.path.join(self.home, ".local", "state"),
             "XDG_RUNTIME_DIR": runtime,
         })
+        if os.environ.get("VEMSO_HARNESS_GST_PLUGINS"):
+            # A test camera and microphone (capture/capture_devices.cpp), as on a desktop.
+            environment["GST_PLUGIN_PATH"] = os.environ["VEMSO_HARNESS_GST_PLUGINS"]
         for k, v in (env or {}).items():
             if v is None:
                 environment.pop(k, None)
