@@ -13,7 +13,8 @@ endfunction()
 # file's bytes, made at build time, added to TARGET.
 function(vemso_embed target)
   cmake_parse_arguments(ARG "" "FILE;MODE;SYMBOL" "" ${ARGN})
-  set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded_${ARG_SYMBOL}.cpp)
+  string(REPLACE "::" "_" file_stem "${ARG_SYMBOL}")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded_${file_stem}.cpp)
   add_custom_command(
     OUTPUT ${out}
     COMMAND vemso_embed_tool ${ARG_MODE} ${ARG_FILE} ${ARG_SYMBOL} ${out}

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ninja-build
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libglib2.0-dev
   libsecret-1-dev libcurl4-openssl-dev libssl-dev libidn2-dev libbrotli-dev libpng-dev
-  nlohmann-json3-dev
+  nlohmann-json3-dev libicu-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   python3 openssl iproute2 util-linux

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -40,6 +41,9 @@ void spawn(Task task);
 
 // Runs a plain function on a worker thread. Detached.
 void spawn_fn(std::function<void()> fn);
+
+// How many worker threads the run time has: one per core, at least 2.
+std::size_t worker_count();
 
 namespace detail {
 void submit_blocking(std::function<void()> job);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/result.h"
+
 namespace window_shell {
 
 // The origin of the page (frame) that made a command call.
@@ -43,9 +45,11 @@ class ShellContext {
   // Each may hold the window shell's invoke-key placeholder (see global_api.h).
   virtual std::vector<std::string_view> global_api_scripts() const = 0;
 
-  // The access check of every command call, before any handler sees it.
-  virtual bool allows_command(std::string_view key, std::string_view window_label,
-                              std::string_view webview_label, const CallerOrigin& origin) const = 0;
+  // The access check of every command call, before any handler sees it; the error is the
+  // refusal text the page's promise is rejected with.
+  virtual platform::Status check_command_access(std::string_view key, std::string_view window_label,
+                                                std::string_view webview_label,
+                                                const CallerOrigin& origin) const = 0;
 };
 
 }  // namespace window_shell

@@ -1,0 +1,21 @@
+#include "src/main/start_address.h"
+
+#include "platform/url/url.h"
+
+namespace vemso::shell {
+
+bool is_https_on_panel_host(std::string_view address, std::string_view panel_address) {
+  auto panel = platform::url::Url::parse(panel_address);
+  auto url = platform::url::Url::parse(address);
+  if (!panel || !url) return false;
+  const auto host = url->host();
+  const auto panel_host = panel->host();
+  return url->scheme() == "https" && host && panel_host && *host == *panel_host;
+}
+
+std::string choose_start_url(const std::vector<std::string>& args, std::string_view panel_address) {
+  if (args.size() >= 2 && is_https_on_panel_host(args[1], panel_address)) return args[1];
+  return std::string(panel_address);
+}
+
+}  // namespace vemso::shell
