@@ -16,7 +16,7 @@ std::string start_for(std::vector<std::string> rest) {
 }
 
 TEST(StartAddress, AcceptsHttpsOnThePanelHostAsTyped) {
-  for (const std::string& arg : {"https://" + kHost + "/app/other", "HTTPS://" + kHost + "/app/other",
+  for (const std::string& arg : std::vector<std::string>{"https://" + kHost + "/app/other", "HTTPS://" + kHost + "/app/other",
                                  "https://" + kHost + ":8443/x", "https://user:pw@" + kHost + "/?q=\"\\#f",
                                  "https://" + kHost, "https://" + kHost + ":443/x  "}) {
     EXPECT_EQ(start_for({arg}), arg) << arg;
@@ -27,7 +27,7 @@ TEST(StartAddress, AcceptsHttpsOnThePanelHostAsTyped) {
 }
 
 TEST(StartAddress, RefusesEverythingElseSilently) {
-  for (const std::string& arg : {"http://" + kHost + "/app/x", "https://evil.test/app/x", "https://a." + kHost + "/",
+  for (const std::string& arg : std::vector<std::string>{"http://" + kHost + "/app/x", "https://evil.test/app/x", "https://a." + kHost + "/",
                                  "--help", "", "/app/tarvo-quill", "null", "about:blank", "file:///etc/passwd",
                                  "https://" + kHost + ".evil.test/", std::string("https://\xff\xfe/")}) {
     EXPECT_EQ(start_for({arg}), kPanel) << arg;
