@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string_view>
 
 namespace platform::glob {
@@ -12,6 +13,8 @@ struct MatchCase {
   std::string_view label;
   bool matches;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.pattern << " vs " << c.label; }
 
 class GlobMatch : public ::testing::TestWithParam<MatchCase> {};
 
