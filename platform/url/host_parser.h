@@ -1,0 +1,20 @@
+// The host parser's internal steps, exposed for the URL parser.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/result.h"
+
+namespace platform::url::detail {
+
+// The serialised host, or the reason it is refused.
+using HostResult = Result<std::string, std::string>;
+
+HostResult parse_ipv6(std::string_view input);         // without the brackets
+HostResult parse_opaque_host(std::string_view input);  // for non-special schemes
+// Whether a domain's last label is a number, so the domain must be an IPv4 address.
+bool ends_in_a_number(std::string_view domain);
+HostResult parse_ipv4(std::string_view input);
+
+}  // namespace platform::url::detail
