@@ -31,7 +31,9 @@ class ConstructorParser {
     Done
   };
 
-  const Token& token(std::size_t i) const { return i < tokens_.size() ? tokens_[i] : tokens_.back(); }
+  const Token& token(std::size_t i) const {
+    return i < tokens_.size() ? tokens_[i] : tokens_.back();
+  }
 
   // A separator only counts where it is plain text.
   bool is_plain(std::size_t offset, char c) const {
@@ -49,15 +51,24 @@ class ConstructorParser {
 
   std::optional<std::string>* slot(State state) {
     switch (state) {
-      case State::Protocol: return &result_.protocol;
-      case State::Username: return &result_.username;
-      case State::Password: return &result_.password;
-      case State::Hostname: return &result_.hostname;
-      case State::Port: return &result_.port;
-      case State::Pathname: return &result_.pathname;
-      case State::Search: return &result_.search;
-      case State::Hash: return &result_.hash;
-      default: return nullptr;
+      case State::Protocol:
+        return &result_.protocol;
+      case State::Username:
+        return &result_.username;
+      case State::Password:
+        return &result_.password;
+      case State::Hostname:
+        return &result_.hostname;
+      case State::Port:
+        return &result_.port;
+      case State::Pathname:
+        return &result_.pathname;
+      case State::Search:
+        return &result_.search;
+      case State::Hash:
+        return &result_.hash;
+      default:
+        return nullptr;
     }
   }
 
@@ -106,8 +117,8 @@ void ConstructorParser::change_state(State next, std::size_t skip) {
 Result<bool> ConstructorParser::protocol_is_special() const {
   auto protocol = UrlPattern::compile_component(UrlPattern::Kind::Protocol, component_text());
   if (!protocol.ok()) return err(std::move(protocol).error());
-  static constexpr std::array<std::string_view, 6> kSpecial = {"ftp", "file", "http",
-                                                               "https", "ws", "wss"};
+  static constexpr std::array<std::string_view, 6> kSpecial = {"ftp",   "file", "http",
+                                                               "https", "ws",   "wss"};
   for (std::string_view scheme : kSpecial) {
     if (protocol->matches(scheme)) return true;
   }

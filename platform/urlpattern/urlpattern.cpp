@@ -18,19 +18,30 @@ bool is_ascii_alnum(char c) {
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::optional<std::string_view> default_port(std::string_view scheme) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kDefaults = {{
-      {"ftp", "21"}, {"http", "80"}, {"https", "443"}, {"ws", "80"}, {"wss", "443"}}};
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kDefaults = {
+      {{"ftp", "21"}, {"http", "80"}, {"https", "443"}, {"ws", "80"}, {"wss", "443"}}};
   for (const auto& [name, port] : kDefaults) {
     if (name == scheme) return port;
   }
   return std::nullopt;
 }
 
-std::string_view component_name(int kind) {
-  static constexpr std::array<std::string_view, 8> kNames = {
-      "protocol", "username", "password", "hostname", "port", "pathname", "search", "hash"};
-  return kNames[static_cast<std::size_t>(kind)];
-}
+// Each component's name, and the characters its literal text may hold besides ASCII letters
+// and digits (a port holds digits only): those the URL serialiser leaves as they are.
+struct ComponentRules {
+  std::string_view name;
+  std::string_view kept;
+};
+constexpr std::array<ComponentRules, 8> kRules = {{
+    {"protocol", "+-."},
+    {"username", "-._~!$&'()*+,%"},
+    {"password", "-._~!$&'()*+,%"},
+    {"hostname", "-._~!$&'()*+,;="},
+    {"port", ""},
+    {"pathname", "-._~!$&'()*+,%/:;=@"},
+    {"search", "-._~!$&()*+,%/:;=@?"},
+    {"hash", "-._~!$&'()*+,%/:;=@?"},
+}};
 
 // Without a base URL a pattern must name its protocol.
 Result<Init> parse_absolute(std::string_view text) {
@@ -48,26 +59,14 @@ Result<UrlPattern::Component> UrlPattern::compile_component(Kind kind, std::stri
   auto tokens = detail::tokenize(pattern);
   if (!tokens.ok()) return err(std::move(tokens).error());
 
-  const auto refuse = [kind](std::string_view why) {
-    return err("URL pattern " + std::string(component_name(static_cast<int>(kind))) + ": " +
-               std::string(why));
+  const ComponentRules& rules = kRules[static_cast<std::size_t>(kind)];
+  const auto refuse = [&rules](std::string_view why) {
+    return err("URL pattern " + std::string(rules.name) + ": " + std::string(why));
   };
-  // Besides ASCII letters and digits (digits only in a port).
-  std::string_view kept;
-  switch (kind) {
-    case Kind::Protocol: kept = "+-."; break;
-    case Kind::Port: break;
-    case Kind::Hostname: kept = "-._~!$&'()*+,;="; break;
-    case Kind::Username:
-    case Kind::Password: kept = "-._~!$&'()*+,%"; break;
-    case Kind::Pathname: kept = "-._~!$&'()*+,%/:;=@"; break;
-    case Kind::Search: kept = "-._~!$&()*+,%/:;=@?"; break;
-    case Kind::Hash: kept = "-._~!$&'()*+,%/:;=@?"; break;
-  }
-  const auto keeps = [kind, kept](char c) {
+  const auto keeps = [kind, &rules](char c) {
     if (c >= '0' && c <= '9') return true;
     if (kind == Kind::Port) return false;
-    return is_ascii_alnum(c) || kept.find(c) != std::string_view::npos;
+    return is_ascii_alnum(c) || rules.kept.find(c) != std::string_view::npos;
   };
 
   std::vector<Component::Part> parts;
@@ -172,14 +171,18 @@ bool UrlPattern::test(const url::Url& url) const {
   std::array<char, 8> port_text{};
   std::string_view port;
   if (const auto number = url.port()) {
-    const auto [end, ec] = std::to_chars(port_text.data(), port_text.data() + port_text.size(), *number);
+    const auto [end, ec] =
+        std::to_chars(port_text.data(), port_text.data() + port_text.size(), *number);
     port = std::string_view(port_text.data(), static_cast<std::size_t>(end - port_text.data()));
   }
-  const std::array<std::string_view, 8> values = {
-      url.scheme(),   url.username(), url.password(),
-      url.host().value_or(std::string_view()),
-      port,           url.pathname(), url.query().value_or(std::string_view()),
-      url.fragment().value_or(std::string_view())};
+  const std::array<std::string_view, 8> values = {url.scheme(),
+                                                  url.username(),
+                                                  url.password(),
+                                                  url.host().value_or(std::string_view()),
+                                                  port,
+                                                  url.pathname(),
+                                                  url.query().value_or(std::string_view()),
+                                                  url.fragment().value_or(std::string_view())};
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (!components_[i].matches(values[i])) return false;
   }
