@@ -13,8 +13,8 @@ namespace vemso::shell {
 namespace {
 
 using nlohmann::json;
-using testing::Args;
-using SpeechCommandsTest = testing::SpeechRecorderTest;
+using speech_testing::Args;
+using SpeechCommandsTest = speech_testing::SpeechRecorderTest;
 
 struct Answer {
   int settled = 0;

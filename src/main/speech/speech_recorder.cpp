@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-namespace vemso::shell::testing {
+namespace vemso::shell::speech_testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,4 +121,4 @@ std::string SpeechRecorderTest::own_stdout() {
   return fs::read_symlink("/proc/self/fd/1", ec).string();
 }
 
-}  // namespace vemso::shell::testing
+}  // namespace vemso::shell::speech_testing

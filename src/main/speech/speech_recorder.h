@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vemso::shell::testing {
+namespace vemso::shell::speech_testing {
 
 using Args = std::vector<std::string>;
 
@@ -52,4 +52,4 @@ class SpeechRecorderTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-}  // namespace vemso::shell::testing
+}  // namespace vemso::shell::speech_testing

@@ -12,9 +12,9 @@
 namespace vemso::shell {
 namespace {
 
-using testing::Args;
-using testing::eventually;
-using SpeechTest = testing::SpeechRecorderTest;
+using speech_testing::Args;
+using speech_testing::eventually;
+using SpeechTest = speech_testing::SpeechRecorderTest;
 
 std::string repeat(std::string_view piece, std::size_t times) {
   std::string out;
