@@ -33,8 +33,19 @@ void append_lower(std::string& out, std::string_view s) {
 bool is_forbidden_domain_code_point(unsigned char c) {
   if (c <= 0x20 || c == 0x7F) return true;
   switch (c) {
-    case '#': case '%': case '/': case ':': case '<': case '>': case '?': case '@':
-    case '[': case '\\': case ']': case '^': case '|':
+    case '#':
+    case '%':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|':
       return true;
     default:
       return false;
@@ -169,8 +180,7 @@ Result<std::string, std::string> domain_to_ascii(std::string_view domain, bool b
       }
       if (stop_len == 0) continue;
       if (start != 0) result += '.';
-      if (auto s = label_to_ascii(std::string_view(mapped).substr(start, i - start), be_strict, result);
-          !s) {
+      if (auto s = label_to_ascii(std::string_view(mapped).substr(start, i - start), be_strict, result); !s) {
         return err(s.error());
       }
       i += stop_len - 1;

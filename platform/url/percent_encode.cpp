@@ -10,7 +10,8 @@ constexpr std::array<uint8_t, 128> make_table() {
   std::array<uint8_t, 128> table{};
   auto add = [&table](std::string_view chars, std::initializer_list<EncodeSet> sets) {
     for (char c : chars) {
-      for (EncodeSet s : sets) table[static_cast<unsigned char>(c)] |= static_cast<uint8_t>(1u << static_cast<unsigned>(s));
+      for (EncodeSet s : sets)
+        table[static_cast<unsigned char>(c)] |= static_cast<uint8_t>(1u << static_cast<unsigned>(s));
     }
   };
   using enum EncodeSet;

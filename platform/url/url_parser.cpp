@@ -12,8 +12,8 @@ namespace platform::url {
 namespace detail {
 
 bool is_special_scheme(std::string_view scheme) {
-  return scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss" ||
-         scheme == "ftp" || scheme == "file";
+  return scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss" || scheme == "ftp" ||
+         scheme == "file";
 }
 
 std::optional<uint16_t> default_port(std::string_view scheme) {
@@ -35,9 +35,26 @@ constexpr size_t kMaxInputLength = size_t{1} << 20;
 constexpr int kEof = -1;
 
 enum class State {
-  kSchemeStart, kScheme, kNoScheme, kSpecialRelativeOrAuthority, kPathOrAuthority, kRelative,
-  kRelativeSlash, kSpecialAuthoritySlashes, kSpecialAuthorityIgnoreSlashes, kAuthority, kHost,
-  kPort, kFile, kFileSlash, kFileHost, kPathStart, kPath, kOpaquePath, kQuery, kFragment,
+  kSchemeStart,
+  kScheme,
+  kNoScheme,
+  kSpecialRelativeOrAuthority,
+  kPathOrAuthority,
+  kRelative,
+  kRelativeSlash,
+  kSpecialAuthoritySlashes,
+  kSpecialAuthorityIgnoreSlashes,
+  kAuthority,
+  kHost,
+  kPort,
+  kFile,
+  kFileSlash,
+  kFileHost,
+  kPathStart,
+  kPath,
+  kOpaquePath,
+  kQuery,
+  kFragment,
 };
 
 bool is_c0_or_space(char c) { return static_cast<unsigned char>(c) <= 0x20; }
@@ -109,8 +126,9 @@ class Parser {
 
  private:
   int at(ptrdiff_t i) const {
-    return (i >= 0 && static_cast<size_t>(i) < in_.size()) ? static_cast<unsigned char>(in_[static_cast<size_t>(i)])
-                                                          : kEof;
+    return (i >= 0 && static_cast<size_t>(i) < in_.size())
+               ? static_cast<unsigned char>(in_[static_cast<size_t>(i)])
+               : kEof;
   }
   bool next_is(char ch) const { return at(p_ + 1) == static_cast<unsigned char>(ch); }
   std::string_view from_pointer() const {
@@ -127,6 +145,20 @@ class Parser {
     url_.password = base_.password;
     url_.host = base_.host;
     url_.port = base_.port;
+  }
+  // '?' starts the query and '#' the fragment; true when `c` was one of them.
+  bool begin_query_or_fragment(int c, State& state) {
+    if (c == '?') {
+      url_.query.emplace();
+      state = State::kQuery;
+      return true;
+    }
+    if (c == '#') {
+      url_.fragment.emplace();
+      state = State::kFragment;
+      return true;
+    }
+    return false;
   }
   void append_encoded(std::string& out, int c, EncodeSet set) const {
     const char ch = static_cast<char>(c);
@@ -149,7 +181,8 @@ UrlRecord Parser::record_of(const Url& url) {
   r.scheme = std::string(url.scheme());
   r.username = std::string(url.username());
   r.password = std::string(url.password());
-  if (url.has_host_) r.host = std::string(url.href_.data() + url.host_begin_, url.host_end_ - url.host_begin_);
+  if (url.has_host_)
+    r.host = std::string(url.href_.data() + url.host_begin_, url.host_end_ - url.host_begin_);
   r.port = url.port_;
   const std::string_view path = url.pathname();
   if (url.opaque_path_) {
@@ -160,7 +193,8 @@ UrlRecord Parser::record_of(const Url& url) {
     size_t start = 1;
     while (true) {
       const size_t slash = path.find('/', start);
-      r.path.emplace_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+      r.path.emplace_back(
+          path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
       if (slash == std::string_view::npos) break;
       start = slash + 1;
     }
@@ -262,8 +296,8 @@ Result<Url, std::string> Parser::run() {
         break;
 
       case State::kScheme:
-        if (c != kEof && (detail::is_ascii_alpha(static_cast<char>(c)) || detail::is_ascii_digit(static_cast<char>(c)) ||
-                          c == '+' || c == '-' || c == '.')) {
+        if (c != kEof && (detail::is_ascii_alpha(static_cast<char>(c)) ||
+                          detail::is_ascii_digit(static_cast<char>(c)) || c == '+' || c == '-' || c == '.')) {
           buffer += detail::ascii_lower(static_cast<char>(c));
         } else if (c == ':') {
           set_scheme(std::move(buffer));
@@ -333,13 +367,7 @@ Result<Url, std::string> Parser::run() {
           copy_base_authority();
           url_.path = base_.path;
           url_.query = base_.query;
-          if (c == '?') {
-            url_.query.emplace();
-            state = State::kQuery;
-          } else if (c == '#') {
-            url_.fragment.emplace();
-            state = State::kFragment;
-          } else if (c != kEof) {
+          if (!begin_query_or_fragment(c, state) && c != kEof) {
             url_.query.reset();
             shorten_path(url_);
             state = State::kPath;
@@ -456,13 +484,7 @@ Result<Url, std::string> Parser::run() {
           url_.host = base_.host;
           url_.path = base_.path;
           url_.query = base_.query;
-          if (c == '?') {
-            url_.query.emplace();
-            state = State::kQuery;
-          } else if (c == '#') {
-            url_.fragment.emplace();
-            state = State::kFragment;
-          } else if (c != kEof) {
+          if (!begin_query_or_fragment(c, state) && c != kEof) {
             url_.query.reset();
             if (!starts_with_windows_drive_letter(from_pointer())) {
               shorten_path(url_);
@@ -520,13 +542,7 @@ Result<Url, std::string> Parser::run() {
         if (special()) {
           state = State::kPath;
           if (c != '/' && c != '\\') --p_;
-        } else if (c == '?') {
-          url_.query.emplace();
-          state = State::kQuery;
-        } else if (c == '#') {
-          url_.fragment.emplace();
-          state = State::kFragment;
-        } else if (c != kEof) {
+        } else if (!begin_query_or_fragment(c, state) && c != kEof) {
           state = State::kPath;
           if (c != '/') --p_;
         }
@@ -541,33 +557,23 @@ Result<Url, std::string> Parser::run() {
           } else if (is_single_dot_segment(buffer)) {
             if (!slash) url_.path.emplace_back();
           } else {
-            if (url_.scheme == "file" && url_.path.empty() && is_windows_drive_letter(buffer)) buffer[1] = ':';
+            if (url_.scheme == "file" && url_.path.empty() && is_windows_drive_letter(buffer))
+              buffer[1] = ':';
             url_.path.push_back(std::move(buffer));
           }
           buffer.clear();
-          if (c == '?') {
-            url_.query.emplace();
-            state = State::kQuery;
-          } else if (c == '#') {
-            url_.fragment.emplace();
-            state = State::kFragment;
-          }
+          begin_query_or_fragment(c, state);
         } else {
           append_encoded(buffer, c, EncodeSet::kPath);
         }
         break;
 
       case State::kOpaquePath:
-        if (c == '?') {
-          url_.query.emplace();
-          state = State::kQuery;
-        } else if (c == '#') {
-          url_.fragment.emplace();
-          state = State::kFragment;
-        } else if (c == ' ') {
+        if (begin_query_or_fragment(c, state) || c == kEof) break;
+        if (c == ' ') {
           // A space before a query or fragment is encoded so that it survives reparsing.
           url_.opaque_path += (next_is('?') || next_is('#')) ? "%20" : " ";
-        } else if (c != kEof) {
+        } else {
           append_encoded(url_.opaque_path, c, EncodeSet::kC0Control);
         }
         break;

@@ -15,8 +15,8 @@ struct UrlRecord {
   std::string password;
   std::optional<std::string> host;  // serialised
   std::optional<uint16_t> port;
-  std::vector<std::string> path;    // when the path is a list
-  std::string opaque_path;          // when has_opaque_path
+  std::vector<std::string> path;  // when the path is a list
+  std::string opaque_path;        // when has_opaque_path
   bool has_opaque_path = false;
   std::optional<std::string> query;
   std::optional<std::string> fragment;

@@ -1,9 +1,9 @@
 #include "platform/url/url.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace platform::url {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 struct Case {
   const char* input;
   const char* base;  // nullptr: none
-  const char* href;  // nullptr: the parse fails
+  const char* href;
   const char* scheme;
   std::optional<std::string_view> host;
   std::optional<uint16_t> port;
@@ -24,16 +24,18 @@ const Case kCases[] = {
      "app.vemso.example", 8443, "https://app.vemso.example:8443"},
     {"http://app.vemso.example", nullptr, "http://app.vemso.example/", "http", "app.vemso.example",
      std::nullopt, "http://app.vemso.example"},
-    {"https://APP.VEMSO.EXAMPLE/app/tarvo?x=1", nullptr, "https://app.vemso.example/app/tarvo?x=1",
-     "https", "app.vemso.example", std::nullopt, "https://app.vemso.example"},
-    {"https://app.vemso.example:443/", nullptr, "https://app.vemso.example/", "https",
+    {"https://APP.VEMSO.EXAMPLE/app/tarvo?x=1", nullptr, "https://app.vemso.example/app/tarvo?x=1", "https",
      "app.vemso.example", std::nullopt, "https://app.vemso.example"},
+    {"https://app.vemso.example:443/", nullptr, "https://app.vemso.example/", "https", "app.vemso.example",
+     std::nullopt, "https://app.vemso.example"},
     {"about:blank", nullptr, "about:blank", "about", std::nullopt, std::nullopt, "null"},
     {"https://user:pw@[::1]:8080/", nullptr, "https://user:pw@[::1]:8080/", "https", "[::1]", 8080,
      "https://[::1]:8080"},
     {"http://0x7f.1/", nullptr, "http://127.0.0.1/", "http", "127.0.0.1", std::nullopt, "http://127.0.0.1"},
-    {"https://B\xC3\xBC" "cher.example/", nullptr, "https://xn--bcher-kva.example/", "https",
-     "xn--bcher-kva.example", std::nullopt, "https://xn--bcher-kva.example"},
+    {"https://B\xC3\xBC"
+     "cher.example/",
+     nullptr, "https://xn--bcher-kva.example/", "https", "xn--bcher-kva.example", std::nullopt,
+     "https://xn--bcher-kva.example"},
     {"file:///tmp/a b", nullptr, "file:///tmp/a%20b", "file", "", std::nullopt, "null"},
     {"../y?z", "https://h.example/a/b/c", "https://h.example/a/y?z", "https", "h.example", std::nullopt,
      "https://h.example"},
@@ -42,20 +44,23 @@ const Case kCases[] = {
     // Ill-formed UTF-8 reads as U+FFFD.
     {"http://h.example/\xFF", nullptr, "http://h.example/%EF%BF%BD", "http", "h.example", std::nullopt,
      "http://h.example"},
-    // Refused.
-    {"app/tarvo-quill", nullptr, nullptr, nullptr, std::nullopt, std::nullopt, nullptr},
-    {"/app/tarvo-quill", nullptr, nullptr, nullptr, std::nullopt, std::nullopt, nullptr},
-    {"//app.vemso.example/x", nullptr, nullptr, nullptr, std::nullopt, std::nullopt, nullptr},
-    {"null", nullptr, nullptr, nullptr, std::nullopt, std::nullopt, nullptr},
-    {"--help", nullptr, nullptr, nullptr, std::nullopt, std::nullopt, nullptr},
-    {"", nullptr, nullptr, nullptr, std::nullopt, std::nullopt, nullptr},
-    {"https://", nullptr, nullptr, nullptr, std::nullopt, std::nullopt, nullptr},
-    {"https://h.example:65536/", nullptr, nullptr, nullptr, std::nullopt, std::nullopt, nullptr},
-    {"https://a b.example/", nullptr, nullptr, nullptr, std::nullopt, std::nullopt, nullptr},
-    {"https://a%00b.example/", nullptr, nullptr, nullptr, std::nullopt, std::nullopt, nullptr},
-    {"https://h.example\xFF/", nullptr, nullptr, nullptr, std::nullopt, std::nullopt, nullptr},
-    {"https://[::1/", nullptr, nullptr, nullptr, std::nullopt, std::nullopt, nullptr},
-    {"http://256.0.0.1/", nullptr, nullptr, nullptr, std::nullopt, std::nullopt, nullptr},
+};
+
+// Refused: relative addresses without a base, bad hosts and ports, not URLs at all.
+const char* const kRefused[] = {
+    "app/tarvo-quill",
+    "/app/tarvo-quill",
+    "//app.vemso.example/x",
+    "null",
+    "--help",
+    "",
+    "https://",
+    "https://h.example:65536/",
+    "https://a b.example/",
+    "https://a%00b.example/",
+    "https://h.example\xFF/",
+    "https://[::1/",
+    "http://256.0.0.1/",
 };
 
 TEST(UrlParse, Table) {
@@ -68,17 +73,21 @@ TEST(UrlParse, Table) {
       base = *b;
     }
     auto url = Url::parse(c.input, base ? &*base : nullptr);
-    if (c.href == nullptr) {
-      ASSERT_FALSE(url.ok()) << url->href();
-      EXPECT_FALSE(url.error().empty());
-      continue;
-    }
     ASSERT_TRUE(url.ok()) << url.error();
     EXPECT_EQ(url->href(), c.href);
     EXPECT_EQ(url->scheme(), c.scheme);
     EXPECT_EQ(url->host(), c.host);
     EXPECT_EQ(url->port(), c.port);
     EXPECT_EQ(url->origin().serialize(), c.origin);
+  }
+}
+
+TEST(UrlParse, Refused) {
+  for (std::string_view input : kRefused) {
+    SCOPED_TRACE(input);
+    auto url = Url::parse(input);
+    ASSERT_FALSE(url.ok()) << url->href();
+    EXPECT_FALSE(url.error().empty());
   }
 }
 

@@ -1,13 +1,13 @@
 // Conformance with the web-platform-tests URL data, read in place.
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <utility>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/url/url.h"
 
