@@ -44,3 +44,20 @@ TEST(AppContext, DefaultWindowIconIsThe32x32Rgba) {
 
 }  // namespace
 }  // namespace vemso::config
+
+namespace vemso::config {
+namespace {
+
+TEST(AppContext, ChecksEveryCommandAgainstTheAccessList) {
+  const auto context = build_app_context(EmbeddedAssetSet::built_in());
+  EXPECT_EQ(context.access.manifests.size(), 11u);
+  EXPECT_EQ(context.access.list.allowed_commands.size(), 122u);
+  const auto platform = window_shell::CallerOrigin::remote(build::kPlatformOrigin);
+  EXPECT_TRUE(context.check_command_access("vemso_app_ready", "main", "main", platform).ok());
+  const auto refused = context.check_command_access("vemso_app_ready", "vemso-game", "vemso-game", platform);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "Command vemso_app_ready not allowed by ACL");
+}
+
+}  // namespace
+}  // namespace vemso::config
