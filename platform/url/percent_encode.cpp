@@ -1,7 +1,5 @@
 #include "platform/url/percent_encode.h"
 
-#include <array>
-
 namespace platform::url::detail {
 namespace {
 
@@ -29,27 +27,18 @@ constexpr std::array<uint8_t, 128> make_table() {
   return table;
 }
 
-constexpr std::array<uint8_t, 128> kTable = make_table();
-constexpr char kHex[] = "0123456789ABCDEF";
-
 }  // namespace
 
-bool in_encode_set(unsigned char byte, EncodeSet set) {
-  if (byte >= 0x80) return true;
-  return (kTable[byte] >> static_cast<unsigned>(set)) & 1u;
+constexpr std::array<uint8_t, 128> kEncodeSetBits = make_table();
+
+void append_percent_escape(std::string& out, unsigned char byte) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  const char escape[3] = {'%', kHex[byte >> 4], kHex[byte & 0xF]};
+  out.append(escape, 3);
 }
 
 void percent_encode_append(std::string& out, std::string_view bytes, EncodeSet set) {
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (in_encode_set(b, set)) {
-      out += '%';
-      out += kHex[b >> 4];
-      out += kHex[b & 0xF];
-    } else {
-      out += c;
-    }
-  }
+  for (char c : bytes) percent_encode_byte(out, static_cast<unsigned char>(c), set);
 }
 
 std::string percent_decode(std::string_view input) {

@@ -1,6 +1,7 @@
 // Percent-encode sets and the encoding and decoding steps the URL parser uses.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,9 +12,24 @@ namespace platform::url::detail {
 // except kSpecialQuery and kFragment, which branch off kC0Control/kQuery.
 enum class EncodeSet : uint8_t { kC0Control, kFragment, kQuery, kSpecialQuery, kPath, kUserinfo };
 
+// Bit `set` of entry b is on when ASCII byte b is in that set.
+extern const std::array<uint8_t, 128> kEncodeSetBits;
+
 // Whether `byte` must be percent-encoded in `set`. Every byte of a multi-byte UTF-8
 // sequence is in every set.
-bool in_encode_set(unsigned char byte, EncodeSet set);
+inline bool in_encode_set(unsigned char byte, EncodeSet set) {
+  return byte >= 0x80 || ((kEncodeSetBits[byte] >> static_cast<unsigned>(set)) & 1u) != 0;
+}
+
+void append_percent_escape(std::string& out, unsigned char byte);  // "%XX"
+
+inline void percent_encode_byte(std::string& out, unsigned char byte, EncodeSet set) {
+  if (in_encode_set(byte, set)) {
+    append_percent_escape(out, byte);
+  } else {
+    out += static_cast<char>(byte);
+  }
+}
 
 // Appends `bytes` to `out`, percent-encoding the bytes in `set`. `bytes` is valid UTF-8.
 void percent_encode_append(std::string& out, std::string_view bytes, EncodeSet set);

@@ -1,4 +1,5 @@
 // The basic URL parser: one pass of the URL Standard's state machine over the input bytes.
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -64,10 +65,11 @@ bool is_c0_or_space(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 std::string_view clean_input(std::string_view input, std::string& storage) {
   while (!input.empty() && is_c0_or_space(input.front())) input.remove_prefix(1);
   while (!input.empty() && is_c0_or_space(input.back())) input.remove_suffix(1);
-  if (input.find_first_of("\t\n\r") != std::string_view::npos) {
+  auto is_tab_or_newline = [](char c) { return c == '\t' || c == '\n' || c == '\r'; };
+  if (std::any_of(input.begin(), input.end(), is_tab_or_newline)) {
     storage.reserve(input.size());
     for (char c : input) {
-      if (c != '\t' && c != '\n' && c != '\r') storage += c;
+      if (!is_tab_or_newline(c)) storage += c;
     }
     input = storage;
   }
@@ -159,10 +161,6 @@ class Parser {
       return true;
     }
     return false;
-  }
-  void append_encoded(std::string& out, int c, EncodeSet set) const {
-    const char ch = static_cast<char>(c);
-    detail::percent_encode_append(out, std::string_view(&ch, 1), set);
   }
 
   static UrlRecord record_of(const Url& url);
@@ -413,8 +411,8 @@ Result<Url, std::string> Parser::run() {
               password_token_seen = true;
               continue;
             }
-            append_encoded(password_token_seen ? url_.password : url_.username, static_cast<unsigned char>(b),
-                           EncodeSet::kUserinfo);
+            detail::percent_encode_byte(password_token_seen ? url_.password : url_.username,
+                                        static_cast<unsigned char>(b), EncodeSet::kUserinfo);
           }
           buffer.clear();
         } else if (c == kEof || c == '/' || c == '?' || c == '#' || (special() && c == '\\')) {
@@ -564,7 +562,7 @@ Result<Url, std::string> Parser::run() {
           buffer.clear();
           begin_query_or_fragment(c, state);
         } else {
-          append_encoded(buffer, c, EncodeSet::kPath);
+          detail::percent_encode_byte(buffer, static_cast<unsigned char>(c), EncodeSet::kPath);
         }
         break;
 
@@ -574,7 +572,7 @@ Result<Url, std::string> Parser::run() {
           // A space before a query or fragment is encoded so that it survives reparsing.
           url_.opaque_path += (next_is('?') || next_is('#')) ? "%20" : " ";
         } else {
-          append_encoded(url_.opaque_path, c, EncodeSet::kC0Control);
+          detail::percent_encode_byte(url_.opaque_path, static_cast<unsigned char>(c), EncodeSet::kC0Control);
         }
         break;
 
@@ -583,12 +581,14 @@ Result<Url, std::string> Parser::run() {
           url_.fragment.emplace();
           state = State::kFragment;
         } else if (c != kEof) {
-          append_encoded(*url_.query, c, special() ? EncodeSet::kSpecialQuery : EncodeSet::kQuery);
+          detail::percent_encode_byte(*url_.query, static_cast<unsigned char>(c),
+                                      special() ? EncodeSet::kSpecialQuery : EncodeSet::kQuery);
         }
         break;
 
       case State::kFragment:
-        if (c != kEof) append_encoded(*url_.fragment, c, EncodeSet::kFragment);
+        if (c != kEof)
+          detail::percent_encode_byte(*url_.fragment, static_cast<unsigned char>(c), EncodeSet::kFragment);
         break;
     }
     if (at(p_) == kEof && p_ >= 0) break;
