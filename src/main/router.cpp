@@ -4,8 +4,10 @@
 #include <string>
 
 #include "platform/runtime/runtime.h"
+#include "src/main/open_window.h"
 #include "src/main/own_page.h"
 #include "src/main/speech/speech_commands.h"
+#include "src/main/window_control.h"
 
 namespace vemso::shell {
 
@@ -32,6 +34,9 @@ const std::map<std::string, Route, std::less<>>& routes() {
       {"vemso_gate_open", {vemso_gate_show, nullptr}},
       {"vemso_gate_show", {vemso_gate_show, nullptr}},
       {"vemso_app_ready", {vemso_app_ready, nullptr}},
+      {"vemso_window_ctl", {nullptr, vemso_window_ctl}},
+      {"vemso_open_window", {nullptr, vemso_open_window}},
+      {"vemso_open_app_window", {vemso_open_app_window, nullptr}},
   };
   return table;
 }
