@@ -53,12 +53,18 @@ void resume_on_worker(std::coroutine_handle<> h);
 // Awaitable: runs `fn` on the blocking pool; the awaiting task resumes on a worker.
 // It yields the function's result, or nothing when the function ended without one (it threw);
 // for a function returning void, whether it returned.
+//
+// `fn` is called in place, so it is a named object that outlives the co_await:
+//   auto read = [path] { return read_file(path); };
+//   std::optional<std::string> text = co_await blocking(read);
+// Temporaries are refused on purpose: g++ 12 destroys a lambda or other aggregate temporary
+// twice when it is made inside a co_await expression.
 template <class F>
-auto blocking(F fn) {
+auto blocking(F& fn) {
   using R = std::invoke_result_t<F&>;
   using Value = std::conditional_t<std::is_void_v<R>, bool, R>;
   struct Awaiter {
-    F fn;
+    F& fn;
     std::optional<Value> result;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) {
@@ -84,7 +90,7 @@ auto blocking(F fn) {
       }
     }
   };
-  return Awaiter{std::move(fn), std::nullopt};
+  return Awaiter{fn, std::nullopt};
 }
 
 }  // namespace platform::runtime
