@@ -14,6 +14,8 @@ VEMSO_HARNESS_GST_PLUGINS (the test capture devices given to the shell).
 """
 
 import base64
+import contextlib
+import html
 import json
 import os
 import re
@@ -23,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -30,11 +33,28 @@ SERVER = os.path.join(HERE, "standin", "server.py")
 SHELL_TARGET = "vemso-tarvo-quill"
 
 
+# Build settings by environment name and by their constant in the generated build_config.h.
+HEADER_CONSTANTS = {
+    "VEMSO_PLATFORM_DOMAIN": "kPlatformDomain", "VEMSO_PLATFORM_HOST": "kPlatformHost",
+    "VEMSO_SUBSITE_HOST": "kSubsiteHost", "VEMSO_PANEL_ADDRESS": "kPanelAddress",
+}
+
+
 def setting(name):
+    """A build setting: from the environment (vemso_e2e_test sets them all), else read from the
+    build's generated header."""
     value = os.environ.get(name)
-    if not value:
-        raise RuntimeError(f"{name} is not set: run under tests/harness/hermetic.sh via CTest")
-    return value
+    if value:
+        return value
+    header = os.path.join(build_dir(), "generated", "build_config.h")
+    try:
+        with open(header, encoding="utf-8") as f:
+            found = re.search(HEADER_CONSTANTS[name] + r'\[\] =\s*"([^"]*)"', f.read())
+    except (KeyError, OSError):
+        found = None
+    if not found:
+        raise RuntimeError(f"{name} is not set and not found in {header}")
+    return found.group(1)
 
 
 def platform_host():
@@ -132,6 +152,12 @@ class StandIn:
             spec["body_split"] = body_split
         self._call("POST", "script", spec)
 
+    def serve_page(self, path, page_file):
+        """Serves the file page_file (relative to pages/) at path too, on every host."""
+        with open(os.path.join(HERE, "pages", page_file), "rb") as f:
+            self.script(path, headers={"Content-Type": "text/html; charset=utf-8"},
+                        body=f.read())
+
     def reset(self):
         self._call("POST", "reset", {})
 
@@ -173,9 +199,17 @@ class StandIn:
 
 
 class Display:
-    """Xvfb on a free display with openbox, a real EWMH window manager, running in it."""
+    """A desktop session: Xvfb on a free display, openbox (a real EWMH window manager) in it,
+    and a session bus (GTK and GLib expect one; without it they race to launch their own)."""
 
     def __init__(self, size="1600x1000"):
+        self.bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address",
+             "--address=unix:path=" + os.path.join(scratch_dir("session-bus."), "bus")],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        bus_address = self.bus.stdout.readline().strip()
+        if not bus_address:
+            raise RuntimeError("the session bus did not start")
         self.size = tuple(int(v) for v in size.split("x"))
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
@@ -188,7 +222,7 @@ class Display:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.name = ":" + number
-        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env = dict(os.environ, DISPLAY=self.name, DBUS_SESSION_BUS_ADDRESS=bus_address)
         self.env.pop("XAUTHORITY", None)
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -201,22 +235,27 @@ class Display:
         return result.stdout
 
     def prop(self, window, name):
-        """The raw value text of an X property of window (xprop's text after '='), or None."""
-        out = self._x("xprop", "-id", window, name)
-        return out.split("=", 1)[1].strip() if "=" in out else None
+        """The value text of an X property of window ("root" for the root window), or None."""
+        where = ["-root"] if window == "root" else ["-id", window]
+        return self._prop_value(self._x("xprop", *where, name))
+
+    @staticmethod
+    def _prop_value(out):
+        # "NAME(TYPE) = value" or, for windows, "NAME(WINDOW): window id # 0x1, 0x2"
+        found = re.match(r"[^(\s]+\([^)]*\)(?:\s*=|: window id #)(.*)", out, re.S)
+        return found.group(1).strip() if found else None
 
     def prop_text(self, window, name):
         """An 8-bit text property (UTF8_STRING or STRING) decoded as UTF-8, or None."""
-        out = self._x("xprop", "-id", window, "-f", name, "8x", name)
-        if "=" not in out:
+        value = self._prop_value(self._x("xprop", "-id", window, "-f", name, "8x", name))
+        if value is None:
             return None
-        hex_bytes = re.findall(r"0x([0-9a-fA-F]{1,2})", out.split("=", 1)[1])
+        hex_bytes = re.findall(r"0x([0-9a-fA-F]{1,2})", value)
         return bytes(int(h, 16) for h in hex_bytes).decode("utf-8", "replace")
 
     def windows(self):
         """Top-level client windows the window manager manages, as X ids ('0x...')."""
-        out = self._x("xprop", "-root", "_NET_CLIENT_LIST")
-        return re.findall(r"0x[0-9a-fA-F]+", out.split("=", 1)[1]) if "=" in out else []
+        return re.findall(r"0x[0-9a-fA-F]+", self.prop("root", "_NET_CLIENT_LIST") or "")
 
     def window_of(self, pid, timeout=30):
         """The first managed window whose _NET_WM_PID is pid and that is mapped."""
@@ -273,7 +312,7 @@ class Display:
         return path
 
     def stop(self):
-        for process in (self.wm, self.xvfb):
+        for process in (self.wm, self.xvfb, self.bus):
             if process.poll() is None:
                 process.terminate()
                 try:
@@ -300,7 +339,7 @@ class Shell:
     env entries with the value None are removed from the environment.
     """
 
-    def __init__(self, display, args=(), env=None):
+    def __init__(self, display, args=(), env=None, inspector_port=None):
         self.home = scratch_dir("shell-home.")
         environment = {k: v for k, v in os.environ.items() if k not in LOCALE_VARS}
         environment.update(display.env)
@@ -324,6 +363,11 @@ class Shell:
                 environment.pop(k, None)
             else:
                 environment[k] = v
+        self.inspector_port = inspector_port
+        if inspector_port:
+            # The engine's own remote inspector lists each web view's address, also for pages
+            # that cannot report (the embedded local page).
+            environment["WEBKIT_INSPECTOR_HTTP_SERVER"] = f"127.0.0.1:{inspector_port}"
         self.env = environment
         self.args = [shell_binary(), *args]
         self._out_path = os.path.join(self.home, "shell.stdout")
@@ -349,6 +393,18 @@ class Shell:
         """The shell's main window (its first mapped managed window)."""
         return self.display.window_of(self.pid, timeout)
 
+    def inspected_pages(self):
+        """[{"title", "url"}] of the shell's web views, from the inspector (inspector_port)."""
+        try:
+            with urllib.request.urlopen(f"http://127.0.0.1:{self.inspector_port}/",
+                                        timeout=5) as reply:
+                text = reply.read().decode("utf-8", "replace")
+        except OSError:
+            return []
+        found = re.findall(r'<div class="targetname">(.*?)</div>'
+                           r'<div class="targeturl">(.*?)</div>', text)
+        return [{"title": html.unescape(t), "url": html.unescape(u)} for t, u in found]
+
     def wait_exit(self, timeout=30):
         return self.process.wait(timeout)
 
@@ -366,3 +422,50 @@ class Shell:
 
     def __exit__(self, *exc):
         self.kill()
+
+
+class ShellTestCase(unittest.TestCase):
+    """A test case with one stand-in platform and one display for all its tests.
+
+    self.shell(name, ...) starts the shell for one case and, when the case ends, saves the
+    screenshot <name> and stops the shell; the shell's output is printed when the case fails.
+    """
+
+    pages_dir = None  # a test-specific page directory for the stand-in
+    standin = None
+    display = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.standin = StandIn(cls.pages_dir)
+        cls.display = Display()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.stop()
+        cls.standin.stop()
+
+    @contextlib.contextmanager
+    def shell(self, name, args=(), env=None, **options):
+        self.standin.reset()
+        shell = Shell(self.display, args, env, **options)
+        try:
+            yield shell
+        except BaseException:
+            sys.stderr.write(f"--- shell {shell.args} stderr:\n{shell.stderr}\n"
+                             f"--- stdout:\n{shell.stdout}\n---\n")
+            raise
+        finally:
+            try:
+                self.display.screenshot(name)
+            finally:
+                shell.kill()
+
+    def wait_page(self, page, timeout=60):
+        """The data of the first report of the page named page (its "page" field)."""
+        return self.standin.wait_report(lambda r: isinstance(r["data"], dict)
+                                        and r["data"].get("page") == page, timeout)["data"]
+
+
+def main():
+    unittest.main(verbosity=2)

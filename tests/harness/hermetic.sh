@@ -65,6 +65,7 @@ if [ "${HERMETIC_KEEP_TMP:-}" != 1 ]; then
   exec 9<&-
 fi
 work=$(mktemp -d /tmp/hermetic.XXXXXX)
+trap 'rm -rf "$work"' EXIT  # matters only when /tmp is the real one
 
 {
   echo "127.0.0.1 localhost"
@@ -91,4 +92,5 @@ export HARNESS_CA=$work/ca.crt HARNESS_CERT=$work/server.crt HARNESS_KEY=$work/s
 # Nothing outside the namespace is reachable, so no proxy either.
 unset http_proxy https_proxy ftp_proxy all_proxy no_proxy HTTP_PROXY HTTPS_PROXY FTP_PROXY ALL_PROXY NO_PROXY
 
-exec "$@"
+# Not exec: this shell is the namespace's first process and reaps whatever the command orphans.
+"$@"
