@@ -60,8 +60,9 @@ bool has_deviation(std::string_view label) {
          label.find("\xE2\x80\x8D") != std::string_view::npos;    // U+200D
 }
 
-// Whether the UTF-8 text holds a code point of a right-to-left script block, where the bidi
-// rule applies. Lead bytes are enough: D6..DF cover U+0590..U+07FF, E0 A0..A3 U+0800..U+08FF.
+// Whether the UTF-8 text may hold a right-to-left code point, where the bidi rule applies:
+// true for anything in or near the right-to-left blocks (D6..DF is U+0580..U+07FF, E0 A0..A3
+// U+0800..U+08FF), which errs on the side of keeping libidn2's stricter answer.
 bool may_be_right_to_left(std::string_view s) {
   for (size_t i = 0; i < s.size(); ++i) {
     const auto b = static_cast<unsigned char>(s[i]);
@@ -71,7 +72,7 @@ bool may_be_right_to_left(std::string_view s) {
       if (b1 >= 0xA0 && b1 <= 0xA3) return true;
     }
     if (b == 0xEF && i + 1 < s.size()) {
-      // U+FB1D..U+FDFF and U+FE70..U+FEFF (presentation forms).
+      // U+FB00..U+FEFF (the presentation forms).
       const auto b1 = static_cast<unsigned char>(s[i + 1]);
       if (b1 >= 0xAC && b1 <= 0xBB) return true;
     }
