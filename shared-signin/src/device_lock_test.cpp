@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "shared-signin/tests/child_process_for_test.h"
+#include "shared-signin/tests/scratch_dir_for_test.h"
 
 namespace vemso::signin {
 namespace {
@@ -27,13 +28,6 @@ mode_t umask_now() {
 
 class DeviceLockTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/device-lock-test.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    dir_ = root_ / "a" / "signin";
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
 
   std::filesystem::path lock_path() const { return dir_ / "device.lock"; }
 
@@ -53,8 +47,9 @@ class DeviceLockTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::filesystem::path root_;
-  std::filesystem::path dir_;
+  testing::ScratchDir scratch_;
+  const std::filesystem::path root_ = scratch_.path();
+  const std::filesystem::path dir_ = root_ / "a" / "signin";
 };
 
 TEST(StaleLock, OnlyStrictlyOlderThanTwentySeconds) {

@@ -10,6 +10,7 @@
 
 #include "shared-signin/src/clock.h"
 #include "shared-signin/tests/child_process_for_test.h"
+#include "shared-signin/tests/scratch_dir_for_test.h"
 
 namespace vemso::signin {
 namespace {
@@ -21,13 +22,6 @@ constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 
 class MarkerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/marker-test.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    dir_ = root_ / "signin";
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
 
   void put_marker(const std::string& text) {
     std::filesystem::create_directories(dir_);
@@ -38,8 +32,9 @@ class MarkerTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::filesystem::path root_;
-  std::filesystem::path dir_;
+  testing::ScratchDir scratch_;
+  const std::filesystem::path root_ = scratch_.path();
+  const std::filesystem::path dir_ = root_ / "signin";
 };
 
 TEST(MarkerText, ParseCases) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "shared-signin/tests/scratch_dir_for_test.h"
+
 namespace vemso::signin {
 namespace {
 
@@ -84,34 +86,25 @@ TEST(SigninDir, BaseAndOverride) {
   }
 }
 
-class OwnDirectory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/signin-dir-test.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-  std::filesystem::path root_;
-};
-
-TEST_F(OwnDirectory, OnlyARealDirectoryOfThisUser) {
-  const auto real = root_ / "real";
+TEST(OwnDirectory, OnlyARealDirectoryOfThisUser) {
+  const testing::ScratchDir scratch;
+  const std::filesystem::path& root = scratch.path();
+  const auto real = root / "real";
   std::filesystem::create_directory(real);
   EXPECT_TRUE(is_own_real_directory(real));
 
-  const auto link = root_ / "link";
+  const auto link = root / "link";
   std::filesystem::create_directory_symlink(real, link);
   EXPECT_FALSE(is_own_real_directory(link));
 
-  const auto file = root_ / "file";
+  const auto file = root / "file";
   std::FILE* f = std::fopen(file.c_str(), "w");
   std::fclose(f);
   EXPECT_FALSE(is_own_real_directory(file));
-  EXPECT_FALSE(is_own_real_directory(root_ / "missing"));
+  EXPECT_FALSE(is_own_real_directory(root / "missing"));
 
   if (::geteuid() == 0) {  // only root can give a directory away
-    const auto foreign = root_ / "foreign";
+    const auto foreign = root / "foreign";
     std::filesystem::create_directory(foreign);
     ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
     EXPECT_FALSE(is_own_real_directory(foreign));

@@ -17,6 +17,7 @@ import unittest
 from harness import StandIn
 
 TOOL = os.environ["SIGNIN_TEST_TOOL"]
+WITHOUT_BUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "without-bus.sh")
 SHELL = os.environ.get("VEMSO_SHELL_BIN")
 PROGRAMS = [os.environ["SIGNIN_CLI_DRIVER"]] + ([SHELL] if SHELL and os.path.exists(SHELL) else [])
 TOKEN = "abcdefghij+-./=_"
@@ -206,14 +207,10 @@ class Cli(unittest.TestCase):
         self.assertEqual(os.stat(expected).st_mode & 0o777, 0o700)
 
     def test_without_a_secret_store(self):
-        runtime = os.path.join(self.scratch, "runtime-without-bus")
-        os.mkdir(runtime, 0o700)
-        env = dict(self.env, XDG_RUNTIME_DIR=runtime)
-        env.pop("DBUS_SESSION_BUS_ADDRESS")
         for program in self.each_program():
             self.put_secret(RECORD)
-            self.assertEqual(self.run_cli(program, "--vemso-signin-state", env=env), (0, STATE_OUT, b""))
-            self.assertEqual(self.run_cli(program, "--vemso-signout", env=env),
+            self.assertEqual(self.run_cli(WITHOUT_BUS, program, "--vemso-signin-state"), (0, STATE_OUT, b""))
+            self.assertEqual(self.run_cli(WITHOUT_BUS, program, "--vemso-signout"),
                              (2, b"", b"shared sign-in: sign-out failed (no-vault)\n"))
             self.assertIsNone(self.marker())
             self.assertFalse(os.path.exists(os.path.join(self.dir, "device.lock")))
