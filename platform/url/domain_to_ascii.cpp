@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/url/host_parser.h"
 #include "platform/url/percent_encode.h"
 #include "platform/url/url.h"
 
@@ -30,26 +31,9 @@ void append_lower(std::string& out, std::string_view s) {
   for (char c : s) out += ascii_lower(c);
 }
 
-bool is_forbidden_domain_code_point(unsigned char c) {
-  if (c <= 0x20 || c == 0x7F) return true;
-  switch (c) {
-    case '#':
-    case '%':
-    case '/':
-    case ':':
-    case '<':
-    case '>':
-    case '?':
-    case '@':
-    case '[':
-    case '\\':
-    case ']':
-    case '^':
-    case '|':
-      return true;
-    default:
-      return false;
-  }
+bool is_forbidden_domain_code_point(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F || c == '%' || detail::is_forbidden_host_code_point(c);
 }
 
 // The code points whose mapping differs between transitional and non-transitional processing.
@@ -190,7 +174,7 @@ Result<std::string, std::string> domain_to_ascii(std::string_view domain, bool b
   }
   if (result.empty()) return err("empty host");
   for (char c : result) {
-    if (is_forbidden_domain_code_point(static_cast<unsigned char>(c))) {
+    if (is_forbidden_domain_code_point(c)) {
       return err("forbidden code point in host");
     }
   }

@@ -9,7 +9,6 @@
 
 namespace platform::url {
 namespace detail {
-namespace {
 
 bool is_forbidden_host_code_point(char c) {
   switch (c) {
@@ -35,6 +34,8 @@ bool is_forbidden_host_code_point(char c) {
       return false;
   }
 }
+
+namespace {
 
 // An IPv4 number; values that cannot fit an address saturate, which the caller refuses.
 std::optional<uint64_t> parse_ipv4_number(std::string_view input) {
