@@ -28,7 +28,9 @@ int64_t wall_clock_ns() {
   return to_ns(now);
 }
 
-platform::Err<LockError> io_error(std::string text) { return platform::err(LockError{LockError::Kind::Io, std::move(text)}); }
+platform::Err<LockError> io_error(std::string text) {
+  return platform::err(LockError{LockError::Kind::Io, std::move(text)});
+}
 
 // Removes a stale lock file, unless it was replaced since its time was read. True when the
 // file is gone; a file that cannot be removed (a directory in its place, say) must not make the

@@ -99,7 +99,8 @@ platform::Result<RefreshedSession, NetError> refresh_session(Client& client, std
 
 void logout_everywhere(Client& client, std::string_view refresh_token) {
   // The reply is dropped unread.
-  static_cast<void>(post(client, "/api/auth/logout", body_with_string(R"({"everywhere":true,"refreshToken":)", refresh_token)));
+  const std::string body = body_with_string(R"({"everywhere":true,"refreshToken":)", refresh_token);
+  static_cast<void>(post(client, "/api/auth/logout", body));
 }
 
 }  // namespace vemso::signin
