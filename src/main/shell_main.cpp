@@ -8,6 +8,7 @@
 
 #include "build_config.h"
 #include "config/app_context.h"
+#include "shared-signin/src/signin_cli.h"
 #include "src/main/display_title.h"
 #include "src/main/router.h"
 #include "src/main/setup_shell.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   auto context = build_context_on_big_stack(vemso::config::EmbeddedAssetSet::built_in());
 
   std::vector<std::string> args(argv, argv + argc);
+  vemso::signin::run_signin_cli_mode(args);  // ends the process when an option is present
 
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
