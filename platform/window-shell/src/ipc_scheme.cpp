@@ -123,7 +123,6 @@ platform::Result<Target> parse_target(WebKitURISchemeRequest* request) {
     }
   }
   g_uri_unref(uri);
-  if (target.command.empty()) return platform::err(std::string("missing command name"));
   return target;
 }
 
@@ -153,6 +152,10 @@ void handle_ipc_request(WebKitURISchemeRequest* request) {
     return;
   }
   const std::string& name = target->command;
+  if (name.empty()) {
+    finish(request, 400, "missing command name", origin, false);
+    return;
+  }
 
   WindowState* caller = registry().by_webview(webkit_uri_scheme_request_get_web_view(request));
   if (!caller || origin.empty()) {
