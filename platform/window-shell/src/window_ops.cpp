@@ -44,6 +44,25 @@ auto query(uint64_t id, const std::string& label, F get) -> platform::Result<std
 
 int logical(double v) { return static_cast<int>(std::lround(v)); }
 
+// The inner size last asked for and not yet centred on, kept on the window itself: a resize
+// takes effect only when the window manager answers, so centring right after it must use it.
+constexpr char kRequestedSize[] = "window-shell-requested-size";
+
+void remember_requested_size(GtkWindow* window, int width, int height) {
+  auto* size = new GdkRectangle{0, 0, width, height};
+  g_object_set_data_full(G_OBJECT(window), kRequestedSize, size,
+                         [](gpointer data) { delete static_cast<GdkRectangle*>(data); });
+}
+
+bool take_requested_size(GtkWindow* window, int& width, int& height) {
+  auto* size = static_cast<GdkRectangle*>(g_object_get_data(G_OBJECT(window), kRequestedSize));
+  if (!size) return false;
+  width = size->width;
+  height = size->height;
+  g_object_set_data(G_OBJECT(window), kRequestedSize, nullptr);  // frees it
+  return true;
+}
+
 }  // namespace
 
 platform::Status Window::show() const {
@@ -75,7 +94,9 @@ platform::Status Window::set_fullscreen(bool on) const {
 }
 platform::Status Window::set_inner_size(LogicalSize size) const {
   return perform(id_, label_, [size](WindowState& w) {
-    gtk_window_resize(w.window, logical(size.width), logical(size.height));
+    const int width = logical(size.width), height = logical(size.height);
+    gtk_window_resize(w.window, width, height);
+    remember_requested_size(w.window, width, height);
   });
 }
 platform::Status Window::center() const {
@@ -87,9 +108,16 @@ platform::Status Window::center() const {
     if (!monitor) return;
     GdkRectangle area;
     gdk_monitor_get_workarea(monitor, &area);
-    // The size asked for last, which a pending resize may not have applied yet.
+    // A mapped window reports the size it has, not one still being asked for.
     int width = 0, height = 0;
-    gtk_window_get_size(w.window, &width, &height);
+    if (!take_requested_size(w.window, width, height)) gtk_window_get_size(w.window, &width, &height);
+    // The window manager's frame is part of what is centred.
+    if (gdk) {
+      GdkRectangle frame;
+      gdk_window_get_frame_extents(gdk, &frame);
+      width += frame.width - gdk_window_get_width(gdk);
+      height += frame.height - gdk_window_get_height(gdk);
+    }
     gtk_window_move(w.window, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
   });
 }
