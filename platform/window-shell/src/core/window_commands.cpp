@@ -1,6 +1,7 @@
 // "plugin:window|...": queries about a window (the `label` argument's, else the caller's) and the
-// one toggle the default set grants. Positions and sizes are physical pixels; the window
-// manager's frame counts for the outer ones.
+// one toggle the default set grants. Positions and sizes are physical pixels: GDK's application
+// pixels times the scale factor, so at scale 2 an odd physical value comes out one pixel off.
+// The window manager's frame counts for the outer ones.
 #include "core_support.h"
 #include "monitors.h"
 
