@@ -1,4 +1,5 @@
-# vemso_test(NAME SOURCES... LIBS ...): a GoogleTest binary registered with CTest.
+# vemso_test(NAME SOURCES... LIBS ... [LABELS label]): a GoogleTest binary registered with CTest,
+# labelled "unit" unless a label is given.
 function(vemso_test name)
   if(NOT VEMSO_BUILD_TESTS)
     return()
@@ -6,7 +7,13 @@ function(vemso_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main vemso_warnings)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS "unit;${ARG_LABELS}")
+  # Discovery passes its properties on a command line, which cannot carry a list: one label.
+  if(ARG_LABELS)
+    list(GET ARG_LABELS 0 label)
+  else()
+    set(label unit)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS ${label})
 endfunction()
 
 # vemso_embed(TARGET NAME FILE MODE raw|brotli|png-rgba SYMBOL sym): a C++ source with the
