@@ -8,15 +8,9 @@
 #include "src/main/download_slots.h"
 #include "src/main/init_script.h"
 #include "src/main/permission_policy.h"
+#include "src/main/window_address.h"
 
 namespace vemso::shell {
-
-platform::Result<window_shell::FirstPage> first_page_for(const std::string& window_address) {
-  if (!window_address.starts_with("http")) return window_shell::FirstPage(window_shell::LocalPage{"index.html"});
-  auto url = platform::url::Url::parse(window_address);
-  if (!url) return platform::err("invalid start address: " + url.error());
-  return window_shell::FirstPage(window_shell::WebAddress{url->href()});
-}
 
 platform::Status setup_shell(window_shell::App& app, std::string title, std::string start_url) {
   app.manage(std::make_shared<UpdateSlot>());
