@@ -7,33 +7,37 @@ namespace {
 
 using nlohmann::json;
 
-// The listener id the global API script chose; 0 is never one.
-platform::Result<uint64_t> listener_id(const CommandCall& call, std::string_view key) {
-  auto id = call.optional_unsigned(key);
+// A listener of the calling web view, as listen and unlisten name it: the event, then the id
+// the global API script chose (never 0).
+struct Listener {
+  std::string event;
+  uint64_t id = 0;
+  WindowState* window = nullptr;
+};
+
+platform::Result<Listener> listener_of(const CommandCall& call, std::string_view id_key) {
+  auto event = call.required_text("event");
+  if (!event) return platform::err(event.error());
+  auto id = call.optional_unsigned(id_key);
   if (!id) return platform::err(id.error());
-  if (!*id || **id == 0) return platform::err(argument_error_text(call.name(), key, "expected a listener id"));
-  return **id;
+  if (!*id || **id == 0) return platform::err(argument_error_text(call.name(), id_key, "expected a listener id"));
+  auto w = calling_window(call);
+  if (!w) return platform::err(w.error());
+  return Listener{std::move(*event), **id, *w};
 }
 
 Reply listen(const CommandCall& call) {
-  auto event = call.required_text("event");
-  if (!event) return platform::err(event.error());
-  auto id = listener_id(call, "handler");
-  if (!id) return platform::err(id.error());
-  auto w = calling_window(call);
-  if (!w) return platform::err(w.error());
-  (*w)->listeners[*event].insert(*id);
-  return json(*id);
+  auto listener = listener_of(call, "handler");
+  if (!listener) return platform::err(listener.error());
+  listener->window->listeners[listener->event].insert(listener->id);
+  return json(listener->id);
 }
 
 Reply unlisten(const CommandCall& call) {
-  auto event = call.required_text("event");
-  if (!event) return platform::err(event.error());
-  auto id = listener_id(call, "eventId");
-  if (!id) return platform::err(id.error());
-  auto w = calling_window(call);
-  if (!w) return platform::err(w.error());
-  if (auto it = (*w)->listeners.find(*event); it != (*w)->listeners.end()) it->second.erase(*id);
+  auto listener = listener_of(call, "eventId");
+  if (!listener) return platform::err(listener.error());
+  auto& listeners = listener->window->listeners;
+  if (auto it = listeners.find(listener->event); it != listeners.end()) it->second.erase(listener->id);
   return json();
 }
 

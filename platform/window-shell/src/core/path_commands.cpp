@@ -47,11 +47,6 @@ Reply of_path(const CommandCall& call) {
   return json(op(*path));
 }
 
-std::string normalize(const std::string& p) { return path_ops::normalize(p); }
-std::string dirname(const std::string& p) { return path_ops::dirname(p); }
-std::string extname(const std::string& p) { return path_ops::extname(p); }
-bool is_absolute(const std::string& p) { return path_ops::is_absolute(p); }
-
 Reply basename(const CommandCall& call) {
   auto path = call.required_text("path");
   if (!path) return platform::err(path.error());
@@ -122,12 +117,12 @@ Reply resolve_directory(const CommandCall& call) {
 constexpr Route kRoutes[] = {
     {"resolve_directory", resolve_directory},
     {"resolve", resolve},
-    {"normalize", of_path<normalize>},
+    {"normalize", of_path<path_ops::normalize>},
     {"join", join},
-    {"dirname", of_path<dirname>},
-    {"extname", of_path<extname>},
+    {"dirname", of_path<path_ops::dirname>},
+    {"extname", of_path<path_ops::extname>},
     {"basename", basename},
-    {"is_absolute", of_path<is_absolute>},
+    {"is_absolute", of_path<path_ops::is_absolute>},
 };
 
 }  // namespace

@@ -40,22 +40,13 @@ GdkRectangle frame_rect(const WindowState& w) {
   return r;
 }
 
-json inner_position(WindowState& w) {
-  const GdkRectangle r = client_rect(w);
-  return position_json(r.x * scale_of(w), r.y * scale_of(w));
-}
-json outer_position(WindowState& w) {
-  const GdkRectangle r = frame_rect(w);
-  return position_json(r.x * scale_of(w), r.y * scale_of(w));
-}
-json inner_size(WindowState& w) {
-  const GdkRectangle r = client_rect(w);
-  return size_json(r.width * scale_of(w), r.height * scale_of(w));
-}
-json outer_size(WindowState& w) {
-  const GdkRectangle r = frame_rect(w);
-  return size_json(r.width * scale_of(w), r.height * scale_of(w));
-}
+json position_of(const GdkRectangle& r, int scale) { return position_json(r.x * scale, r.y * scale); }
+json size_of(const GdkRectangle& r, int scale) { return size_json(r.width * scale, r.height * scale); }
+
+json inner_position(WindowState& w) { return position_of(client_rect(w), scale_of(w)); }
+json outer_position(WindowState& w) { return position_of(frame_rect(w), scale_of(w)); }
+json inner_size(WindowState& w) { return size_of(client_rect(w), scale_of(w)); }
+json outer_size(WindowState& w) { return size_of(frame_rect(w), scale_of(w)); }
 
 json scale_factor(WindowState& w) { return static_cast<double>(scale_of(w)); }
 json title(WindowState& w) {
