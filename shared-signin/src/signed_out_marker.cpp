@@ -9,9 +9,9 @@
 #include <string>
 #include <system_error>
 
+#include "platform/text/unicode_text.h"
 #include "shared-signin/src/clock.h"
 #include "shared-signin/src/signin_dir.h"
-#include "shared-signin/src/unicode_text.h"
 
 namespace vemso::signin {
 
@@ -52,7 +52,7 @@ void write_all(int fd, const std::string& bytes) {
 }  // namespace
 
 std::optional<int64_t> parse_signed_out_at(std::string_view text) {
-  text = trim_white_space(text);
+  text = platform::text::trim_white_space(text);
   if (text.starts_with('+')) {
     text.remove_prefix(1);
     if (text.starts_with('-')) return std::nullopt;
@@ -72,7 +72,7 @@ int64_t next_signed_out_at(int64_t previous, int64_t now) {
 int64_t read_signed_out_at(const std::filesystem::path& dir) {
   if (!is_own_real_directory(dir)) return 0;
   const std::optional<std::string> text = read_marker_file(dir / kMarkerName);
-  if (!text || !is_valid_utf8(*text)) return 0;
+  if (!text || !platform::text::is_valid_utf8(*text)) return 0;
   return parse_signed_out_at(*text).value_or(0);
 }
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shared-signin/src/unicode_text.h"
+#include "platform/text/unicode_text.h"
 
 namespace vemso::signin {
 
@@ -41,7 +41,7 @@ std::filesystem::path signin_dir() {
   }
 
   const char* home = std::getenv("HOME");
-  const std::string_view home_text = home != nullptr && is_valid_utf8(home) ? home : "";
+  const std::string_view home_text = home != nullptr && platform::text::is_valid_utf8(home) ? home : "";
   char name[32];
   std::snprintf(name, sizeof name, "vemso-signin-%08x", static_cast<unsigned>(home_hash(home_text)));
   return base / name;

@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "src/main/unicode_text.h"
+#include "platform/text/unicode_text.h"
 
 namespace vemso::shell {
 
 bool is_persian_locale(std::string_view tag) {
-  tag = trim_white_space(tag);
+  tag = platform::text::trim_white_space(tag);
   if (tag.empty()) return false;
   const auto cut = tag.find_first_of("-.@_");
   std::string language(tag.substr(0, cut));
@@ -22,8 +22,8 @@ namespace {
 // The first of LC_ALL, LC_MESSAGES, LANG whose trimmed value is not empty.
 std::optional<std::string> locale_value() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    if (auto value = env_text(name)) {
-      auto trimmed = trim_white_space(*value);
+    if (auto value = platform::text::env_text(name)) {
+      auto trimmed = platform::text::trim_white_space(*value);
       if (!trimmed.empty()) return std::string(trimmed);
     }
   }
@@ -32,12 +32,12 @@ std::optional<std::string> locale_value() {
 
 // The first non-empty piece of LANGUAGE, trimmed.
 std::optional<std::string> first_language() {
-  auto language = env_text("LANGUAGE");
+  auto language = platform::text::env_text("LANGUAGE");
   if (!language) return std::nullopt;
-  std::string_view rest = trim_white_space(*language);
+  std::string_view rest = platform::text::trim_white_space(*language);
   while (!rest.empty()) {
     const auto colon = rest.find(':');
-    auto piece = trim_white_space(rest.substr(0, colon));
+    auto piece = platform::text::trim_white_space(rest.substr(0, colon));
     if (!piece.empty()) return std::string(piece);
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "src/main/unicode_text.h"
-#include "src/main/utf8.h"
+#include "platform/text/unicode_text.h"
+#include "platform/text/utf8.h"
 
 namespace vemso::shell {
 
@@ -38,22 +38,35 @@ std::string quote_script_string(std::string_view text) {
   out.push_back('"');
   for (size_t i = 0; i < text.size();) {
     char32_t c;
-    if (!next_utf8(text, i, c)) c = 0xFFFD;  // callers pass valid text; a stray byte stays inside
+    if (!platform::text::next_utf8(text, i, c)) c = 0xFFFD;  // callers pass valid text; a stray byte stays inside
     switch (c) {
-      case 0: out += "\\0"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\\': out += "\\\\"; continue;
-      case '"': out += "\\\""; continue;
-      default: break;
+      case 0:
+        out += "\\0";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
+      case '\r':
+        out += "\\r";
+        continue;
+      case '\n':
+        out += "\\n";
+        continue;
+      case '\\':
+        out += "\\\\";
+        continue;
+      case '"':
+        out += "\\\"";
+        continue;
+      default:
+        break;
     }
     if (needs_unicode_escape(c)) {
       char buf[16];
       std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
       out += buf;
     } else {
-      append_utf8(out, c);
+      platform::text::append_utf8(out, c);
     }
   }
   out.push_back('"');
@@ -62,17 +75,17 @@ std::string quote_script_string(std::string_view text) {
 
 std::string boot_lang() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const auto value = env_text(name);
+    const auto value = platform::text::env_text(name);
     if (!value) continue;
-    const auto code = to_lower_full(std::string_view(*value).substr(0, value->find_first_of("_.-@")));
+    const auto code = platform::text::to_lower_full(std::string_view(*value).substr(0, value->find_first_of("_.-@")));
     if (code.size() == 2) return code;
   }
   return "";
 }
 
 std::string main_window_init_script(std::string_view start_url, std::string_view lang, std::string_view bridge) {
-  std::string script = "window.__VS_PANEL_URL=" + quote_script_string(start_url) + ";\nwindow.__VS_BOOT_LANG=" +
-                       quote_script_string(lang) + ";\n";
+  std::string script = "window.__VS_PANEL_URL=" + quote_script_string(start_url) +
+                       ";\nwindow.__VS_BOOT_LANG=" + quote_script_string(lang) + ";\n";
   script += bridge;
   return script;
 }

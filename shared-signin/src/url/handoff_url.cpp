@@ -1,7 +1,7 @@
 #include "shared-signin/src/url/handoff_url.h"
 
 #include "build_config.h"
-#include "shared-signin/src/unicode_text.h"
+#include "platform/text/unicode_text.h"
 
 namespace vemso::signin {
 
@@ -32,7 +32,7 @@ std::string percent_encode(std::string_view bytes) {
 }
 
 std::string next_path(std::string_view start) {
-  std::string_view text = trim_white_space(start);
+  std::string_view text = platform::text::trim_white_space(start);
   if (const size_t scheme_end = text.find("://"); scheme_end != std::string_view::npos) {
     text.remove_prefix(scheme_end + 3);
   }

@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "src/main/unicode_text.h"
-#include "src/main/utf8.h"
+#include "platform/text/unicode_text.h"
+#include "platform/text/utf8.h"
 
 namespace vemso::shell {
 
 std::string_view cut_to_characters(std::string_view text, std::size_t limit) {
   std::size_t end = 0;
   char32_t ignored = 0;
-  for (std::size_t count = 0; count < limit && end < text.size(); ++count) next_utf8(text, end, ignored);
+  for (std::size_t count = 0; count < limit && end < text.size(); ++count)
+    platform::text::next_utf8(text, end, ignored);
   return text.substr(0, end);
 }
 
-bool is_blank(std::string_view text) { return trim_white_space(text).empty(); }
+bool is_blank(std::string_view text) { return platform::text::trim_white_space(text).empty(); }
 
 int rate_number(double rate) {
   // NaN cannot come from JSON; it speaks at the normal rate.

@@ -1,18 +1,13 @@
-#include "src/main/unicode_text.h"
+#include "platform/text/unicode_text.h"
 
-#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "src/main/utf8.h"
+#include "platform/text/utf8.h"
 
-namespace vemso::shell {
-
-namespace {
-bool is_white_space(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
-}  // namespace
+namespace platform::text {
 
 bool is_valid_utf8(std::string_view text) {
   char32_t c;
@@ -22,14 +17,19 @@ bool is_valid_utf8(std::string_view text) {
   return true;
 }
 
+bool is_white_space(char32_t c) {
+  // The property has been this fixed set since Unicode 6.3.
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
 std::string_view trim_white_space(std::string_view text) {
-  // Find the first and the end of the last non-white-space character in one forward pass.
+  // One forward pass: the first and the end of the last character that is not white space.
   size_t begin = text.size(), end = 0;
   char32_t c;
   for (size_t i = 0; i < text.size();) {
     const size_t at = i;
-    const bool ok = next_utf8(text, i, c);
-    if (!ok || !is_white_space(c)) {
+    if (!next_utf8(text, i, c) || !is_white_space(c)) {
       if (begin == text.size()) begin = at;
       end = i;
     }
@@ -67,4 +67,4 @@ std::optional<std::string> env_text(const char* name) {
   return std::string(value);
 }
 
-}  // namespace vemso::shell
+}  // namespace platform::text

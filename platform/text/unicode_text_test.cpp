@@ -1,8 +1,8 @@
-#include "shared-signin/src/unicode_text.h"
+#include "platform/text/unicode_text.h"
 
 #include <gtest/gtest.h>
 
-namespace vemso::signin {
+namespace platform::text {
 namespace {
 
 TEST(UnicodeText, Utf8Validity) {
@@ -27,7 +27,9 @@ TEST(UnicodeText, TrimsUnicodeWhiteSpaceAtBothEnds) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},
       {" \t\n\v\f\r42\r\n ", "42"},
-      {"\xc2\xa0" "42\xe3\x80\x80", "42"},
+      {"\xc2\xa0"
+       "42\xe3\x80\x80",
+       "42"},
       {"\xe2\x80\x80\xe2\x80\x8a\xe2\x80\xa8\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\x9f\xe1\x9a\x80\xc2\x85x", "x"},
       {"4 2", "4 2"},
       {"\xe2\x80\x8bx", "\xe2\x80\x8bx"},  // U+200B is not white space
@@ -36,5 +38,11 @@ TEST(UnicodeText, TrimsUnicodeWhiteSpaceAtBothEnds) {
   for (const auto& [text, trimmed] : cases) EXPECT_EQ(trim_white_space(text), trimmed) << text;
 }
 
+TEST(UnicodeText, LowerCasesWithFullMappings) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"EN_us", "en_us"}, {"FA", "fa"}, {"İ", "i̇"}, {"ÉTÉ", "été"}, {"", ""}};
+  for (const auto& [text, lower] : cases) EXPECT_EQ(to_lower_full(text), lower) << text;
+}
+
 }  // namespace
-}  // namespace vemso::signin
+}  // namespace platform::text

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vemso::shell {
+namespace platform::text {
 
 // Decodes the scalar value at `i` and advances past it; false on a malformed sequence
 // (overlong forms, surrogates and values above U+10FFFF included), leaving `i` after one byte.
@@ -65,4 +65,4 @@ inline void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-}  // namespace vemso::shell
+}  // namespace platform::text
