@@ -13,7 +13,7 @@ cd "$repo"
 
 bash scripts/setup.sh
 cmake -S . -B "$build"
-cmake --build "$build"
+cmake --build "$build" --parallel
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "run-shell.sh: DISPLAY is not set; run it from a desktop session" >&2

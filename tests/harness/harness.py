@@ -104,6 +104,36 @@ def scratch_dir(prefix):
     return tempfile.mkdtemp(prefix=prefix, dir=os.environ.get("TMPDIR") or "/tmp")
 
 
+def stop_process(process, sig=signal.SIGTERM):
+    """Ends process with sig, then with SIGKILL if it is still there after 5 s."""
+    if process.poll() is None:
+        process.send_signal(sig)
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+class SessionBus:
+    """A private session bus. GTK and GLib expect one; without it they race to launch their
+    own. Services it starts get a scratch HOME, so parallel tests share nothing."""
+
+    def __init__(self):
+        home = scratch_dir("session-bus.")
+        self.process = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address",
+             "--address=unix:path=" + os.path.join(home, "bus")],
+            env=dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home),
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.process.stdout.readline().strip()
+        if not self.address:
+            raise RuntimeError("the session bus did not start")
+
+    def stop(self):
+        stop_process(self.process)
+
+
 class StandIn:
     """The stand-in platform server (standin/server.py), controlled over its own HTTPS."""
 
@@ -119,7 +149,9 @@ class StandIn:
             command += ["--http-port", str(port)]
         self.log_path = os.path.join(scratch_dir("standin."), "server.log")
         self.log = open(self.log_path, "wb")
-        self.process = subprocess.Popen(command, stdout=self.log, stderr=subprocess.STDOUT)
+        # A session of its own: a Ctrl-C meant for the shell (run-shell.sh) leaves it up.
+        self.process = subprocess.Popen(command, stdout=self.log, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
         wait_for(self._listening, 20, "the stand-in server to listen")
 
     def _listening(self):
@@ -182,13 +214,7 @@ class StandIn:
                         timeout, "a matching request", 0.2)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_process(self.process)
         self.log.close()
 
     def __enter__(self):
@@ -200,16 +226,10 @@ class StandIn:
 
 class Display:
     """A desktop session: Xvfb on a free display, openbox (a real EWMH window manager) in it,
-    and a session bus (GTK and GLib expect one; without it they race to launch their own)."""
+    and a session bus."""
 
     def __init__(self, size="1600x1000"):
-        self.bus = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--print-address",
-             "--address=unix:path=" + os.path.join(scratch_dir("session-bus."), "bus")],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        bus_address = self.bus.stdout.readline().strip()
-        if not bus_address:
-            raise RuntimeError("the session bus did not start")
+        self.bus = SessionBus()
         self.size = tuple(int(v) for v in size.split("x"))
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
@@ -222,7 +242,8 @@ class Display:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.name = ":" + number
-        self.env = dict(os.environ, DISPLAY=self.name, DBUS_SESSION_BUS_ADDRESS=bus_address)
+        self.env = dict(os.environ, DISPLAY=self.name,
+                        DBUS_SESSION_BUS_ADDRESS=self.bus.address)
         self.env.pop("XAUTHORITY", None)
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -312,14 +333,9 @@ class Display:
         return path
 
     def stop(self):
-        for process in (self.wm, self.xvfb, self.bus):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        stop_process(self.wm)
+        stop_process(self.xvfb)
+        self.bus.stop()
 
     def __enter__(self):
         return self
@@ -409,13 +425,7 @@ class Shell:
         return self.process.wait(timeout)
 
     def kill(self):
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_process(self.process)
 
     def __enter__(self):
         return self

@@ -8,7 +8,7 @@ import os
 import subprocess
 import sys
 
-from harness import StandIn, build_dir, shell_binary
+from harness import SessionBus, StandIn, build_dir, shell_binary
 
 
 def main():
@@ -21,13 +21,21 @@ def main():
                XDG_CACHE_HOME=os.path.join(home, ".cache"))
     os.makedirs(os.path.join(home, "tmp"), exist_ok=True)
     os.environ["TMPDIR"] = env["TMPDIR"] = os.path.join(home, "tmp")  # the real /tmp stays clean
+    # A private session bus: the user's own one, if sudo passed it at all, is another user's.
+    bus = SessionBus()
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
     with StandIn() as standin:
         print(f"stand-in platform is up (log: {standin.log_path}); starting the shell",
               flush=True)
-        code = subprocess.run([shell_binary(), *sys.argv[1:]], env=env).returncode
+        shell = subprocess.Popen([shell_binary(), *sys.argv[1:]], env=env)
+        try:
+            code = shell.wait()
+        except KeyboardInterrupt:  # Ctrl-C reached the shell too
+            code = shell.wait()
         print(f"shell exited with {code}; the stand-in served {len(standin.requests())} "
               f"requests and got {len(standin.reports())} page reports", flush=True)
-    return code
+    bus.stop()
+    return 128 - code if code < 0 else code  # a signal's exit status, as a shell reports it
 
 
 if __name__ == "__main__":
