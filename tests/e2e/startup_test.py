@@ -1,6 +1,6 @@
 """Default start: the panel page in a maximized main window, with the globals the shell sets."""
 
-from harness import ShellTestCase, main, panel_address
+from harness import ShellTestCase, main, panel_address, wait_for
 
 PANEL = panel_address()
 ENGLISH, PERSIAN = "Tarvo", "کارگاه تارو"
@@ -34,8 +34,8 @@ class Startup(ShellTestCase):
                     self.assertEqual(seen["href"], PANEL)
                 window = shell.window()
                 self.assertEqual(self.display.title(window), title)
-                self.assertTrue(self.display.is_maximized(window),
-                                self.display.state(window))
+                wait_for(lambda: self.display.is_maximized(window), 10,
+                         f"a maximized window; _NET_WM_STATE is {self.display.state(window)}")
 
 
 if __name__ == "__main__":

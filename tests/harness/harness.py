@@ -115,7 +115,17 @@ def stop_process(process, sig=signal.SIGTERM):
             process.wait()
 
 
-class SessionBus:
+class Stoppable:
+    """with-statement support for the helpers below: leaving the block calls stop()."""
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class SessionBus(Stoppable):
     """A private session bus. GTK and GLib expect one; without it they race to launch their
     own. Services it starts get a scratch HOME, so parallel tests share nothing."""
 
@@ -134,7 +144,7 @@ class SessionBus:
         stop_process(self.process)
 
 
-class StandIn:
+class StandIn(Stoppable):
     """The stand-in platform server (standin/server.py), controlled over its own HTTPS."""
 
     def __init__(self, pages_dir=None, https_ports=(443, 8443), http_ports=(80,)):
@@ -217,14 +227,8 @@ class StandIn:
         stop_process(self.process)
         self.log.close()
 
-    def __enter__(self):
-        return self
 
-    def __exit__(self, *exc):
-        self.stop()
-
-
-class Display:
+class Display(Stoppable):
     """A desktop session: Xvfb on a free display, openbox (a real EWMH window manager) in it,
     and a session bus."""
 
@@ -337,19 +341,13 @@ class Display:
         stop_process(self.xvfb)
         self.bus.stop()
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-
 
 # Locale variables are unset unless a test sets them, so the shell's locale rules see only the
 # test's choice.
 LOCALE_VARS = ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG", "LC_CTYPE")
 
 
-class Shell:
+class Shell(Stoppable):
     """The shell under test with a fresh HOME and XDG directories, on the given display.
 
     env entries with the value None are removed from the environment.
@@ -427,37 +425,49 @@ class Shell:
     def kill(self):
         stop_process(self.process)
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.kill()
+    stop = kill
 
 
-class ShellTestCase(unittest.TestCase):
-    """A test case with one stand-in platform and one display for all its tests.
+class StandInTestCase(unittest.TestCase):
+    """A test case with one stand-in platform for all its tests, reset before each test."""
+
+    pages_dir = None  # a test-specific page directory for the stand-in
+    standin = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.standin = StandIn(cls.pages_dir)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.standin.stop()
+
+    def setUp(self):
+        self.standin.reset()
+
+
+class ShellTestCase(StandInTestCase):
+    """A stand-in test case with one display as well.
 
     self.shell(name, ...) starts the shell for one case and, when the case ends, saves the
     screenshot <name> and stops the shell; the shell's output is printed when the case fails.
     """
 
-    pages_dir = None  # a test-specific page directory for the stand-in
-    standin = None
     display = None
 
     @classmethod
     def setUpClass(cls):
-        cls.standin = StandIn(cls.pages_dir)
+        super().setUpClass()
         cls.display = Display()
 
     @classmethod
     def tearDownClass(cls):
         cls.display.stop()
-        cls.standin.stop()
+        super().tearDownClass()
 
     @contextlib.contextmanager
     def shell(self, name, args=(), env=None, **options):
-        self.standin.reset()
+        self.standin.reset()  # each case of a table starts afresh
         shell = Shell(self.display, args, env, **options)
         try:
             yield shell

@@ -4,12 +4,11 @@ import os
 import ssl
 import subprocess
 import time
-import unittest
 import urllib.error
 import urllib.request
 
-from harness import (Display, StandIn, foreign_host, platform_domain, platform_host,
-                     subsite_host)
+from harness import (Display, StandInTestCase, foreign_host, main, platform_domain,
+                     platform_host, subsite_host)
 
 
 def fetch(url, data=None, method=None, headers=None):
@@ -25,18 +24,7 @@ def fetch(url, data=None, method=None, headers=None):
     return reply.status, reply.headers, body, head_time, time.monotonic() - start
 
 
-class HarnessSelfTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.standin = StandIn()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.standin.stop()
-
-    def setUp(self):
-        self.standin.reset()
-
+class HarnessSelfTest(StandInTestCase):
     def test_every_host_is_served_with_a_trusted_certificate(self):
         hosts = [platform_host(), platform_domain(), subsite_host(), "a.b." + platform_domain(),
                  "x." + platform_domain(), foreign_host()]
@@ -115,4 +103,4 @@ class HarnessSelfTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    main()
