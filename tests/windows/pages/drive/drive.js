@@ -3,6 +3,8 @@
 //
 // The channel comes from ?ch=, else from this window's session storage (so it survives the
 // window's own navigations), else "main". Every load reports {page: "drive-load", ...}.
+// The same page is linked at "/", "/app/drive/", "/app/browser/" and "/api/x/", the places the
+// launcher guard treats differently.
 (function () {
   "use strict";
   var params = new URLSearchParams(location.search);
