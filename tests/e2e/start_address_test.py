@@ -9,6 +9,7 @@ from harness import (ShellTestCase, foreign_host, main, panel_address, platform_
 PANEL = panel_address()
 HOST = platform_host()
 OTHER_PATH = "/app/other"
+PANEL_PAGE = "app/tarvo-quill/index.html"  # the stand-in's panel page, served at OTHER_PATH too
 
 
 class StartAddress(ShellTestCase):
@@ -24,8 +25,8 @@ class StartAddress(ShellTestCase):
 
     def test_accepted_and_refused(self):
         for name, argument, accepted in self.CASES:
-            with self.subTest(name), self.shell(f"start-address-{name}", [argument]) as shell:
-                self.standin.serve_page(OTHER_PATH, "app/tarvo-quill/index.html")
+            with self.subTest(name), self.shell(f"start-address-{name}", [argument],
+                                                serve={OTHER_PATH: PANEL_PAGE}) as shell:
                 seen = self.wait_page("panel")
                 start_url = argument if accepted else PANEL
                 self.assertEqual((seen["href"], seen["panel_url"]), (start_url, start_url))

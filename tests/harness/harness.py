@@ -19,7 +19,6 @@ import html
 import json
 import os
 import re
-import signal
 import ssl
 import subprocess
 import sys
@@ -104,10 +103,10 @@ def scratch_dir(prefix):
     return tempfile.mkdtemp(prefix=prefix, dir=os.environ.get("TMPDIR") or "/tmp")
 
 
-def stop_process(process, sig=signal.SIGTERM):
-    """Ends process with sig, then with SIGKILL if it is still there after 5 s."""
+def stop_process(process):
+    """Ends process with SIGTERM, then with SIGKILL if it is still there after 5 s."""
     if process.poll() is None:
-        process.send_signal(sig)
+        process.terminate()
         try:
             process.wait(5)
         except subprocess.TimeoutExpired:
@@ -234,7 +233,6 @@ class Display(Stoppable):
 
     def __init__(self, size="1600x1000"):
         self.bus = SessionBus()
-        self.size = tuple(int(v) for v in size.split("x"))
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size}x24",
@@ -355,8 +353,7 @@ class Shell(Stoppable):
 
     def __init__(self, display, args=(), env=None, inspector_port=None):
         self.home = scratch_dir("shell-home.")
-        environment = {k: v for k, v in os.environ.items() if k not in LOCALE_VARS}
-        environment.update(display.env)
+        environment = dict(display.env)
         for k in LOCALE_VARS:
             environment.pop(k, None)
         runtime = os.path.join(self.home, "runtime")
@@ -451,6 +448,7 @@ class ShellTestCase(StandInTestCase):
 
     self.shell(name, ...) starts the shell for one case and, when the case ends, saves the
     screenshot <name> and stops the shell; the shell's output is printed when the case fails.
+    serve={path: page_file} puts pages (StandIn.serve_page) in place before the shell starts.
     """
 
     display = None
@@ -466,8 +464,10 @@ class ShellTestCase(StandInTestCase):
         super().tearDownClass()
 
     @contextlib.contextmanager
-    def shell(self, name, args=(), env=None, **options):
+    def shell(self, name, args=(), env=None, serve=None, **options):
         self.standin.reset()  # each case of a table starts afresh
+        for path, page_file in (serve or {}).items():
+            self.standin.serve_page(path, page_file)
         shell = Shell(self.display, args, env, **options)
         try:
             yield shell

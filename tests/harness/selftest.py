@@ -60,6 +60,13 @@ class HarnessSelfTest(StandInTestCase):
         self.assertEqual((request["path"], request["query"]), ("/api/echo", "a=1&b=%22"))
         self.assertEqual(request["body"], body)
         self.assertIn(["X-Probe", "one"], request["headers"])
+        self.standin.reset()
+        chunked = subprocess.run(
+            ["curl", "-sS", "-o", "/dev/null", "-H", "Transfer-Encoding: chunked",
+             "--data-binary", "@-", f"https://{platform_host()}/api/chunked"],
+            input=body, capture_output=True, timeout=30)
+        self.assertEqual(chunked.returncode, 0, chunked.stderr)
+        self.assertEqual(self.standin.wait_request()["body"], body)
 
     def test_scripted_replies_queue_and_delay(self):
         self.standin.script("/api/sso/ticket", method="POST", status=201,

@@ -90,9 +90,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = do_OPTIONS = do_GET
 
-    def handle_any(self):
+    def read_body(self):
+        if "chunked" in self.headers.get("Transfer-Encoding", "").lower():
+            chunks = []
+            while True:
+                size = int(self.rfile.readline().split(b";")[0].strip() or b"0", 16)
+                if size == 0:
+                    while self.rfile.readline().strip():  # trailers
+                        pass
+                    return b"".join(chunks)
+                chunks.append(self.rfile.read(size))
+                self.rfile.readline()
         length = int(self.headers.get("Content-Length") or 0)
-        body = self.rfile.read(length) if length > 0 else b""
+        return self.rfile.read(length) if length > 0 else b""
+
+    def handle_any(self):
+        body = self.read_body()
         url = urllib.parse.urlsplit(self.path)
         path = urllib.parse.unquote(url.path)
         if url.path.startswith(CONTROL_PREFIX):
@@ -143,9 +156,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             })
             self.reply_json({"ok": True})
         elif op == "script" and self.command == "POST":
-            script = json.loads(body)
-            if "path" not in script:
-                self.reply_json({"error": "path missing"}, 400)
+            try:
+                script = json.loads(body)
+            except ValueError:
+                script = None
+            if not isinstance(script, dict) or "path" not in script:
+                self.reply_json({"error": "a JSON object with a path is needed"}, 400)
                 return
             self.store.add_script(script)
             self.reply_json({"ok": True})
