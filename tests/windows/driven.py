@@ -172,6 +172,14 @@ def windows_of(display, pid):
     return [w for w in display.windows() if display.prop(w, "_NET_WM_PID") == str(pid)]
 
 
+def screen_geometry(display):
+    """(0, 0, width, height) of the root window."""
+    out = subprocess.run(["xwininfo", "-root"], env=display.env, capture_output=True, text=True,
+                         timeout=20).stdout
+    field = lambda label: int(re.search(label + r":\s+(\d+)", out).group(1))  # noqa: E731
+    return (0, 0, field("Width"), field("Height"))
+
+
 def work_area(display):
     """(x, y, width, height) of the window manager's work area on the first desktop."""
     value = root_prop(display, "_NET_WORKAREA")
