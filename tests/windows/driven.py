@@ -13,7 +13,6 @@ import json
 import os
 import re
 import subprocess
-import time
 
 from harness import ShellTestCase, platform_host, wait_for
 
@@ -194,8 +193,8 @@ def xdotool(display, *args):
 MAIN_TITLE = "Tarvo"  # the display title without a Persian locale
 
 
-def drive_address(channel, path="/drive/", host=None):
-    return f"https://{host or platform_host()}{path}?ch={channel}"
+def drive_address(channel, path="/drive/"):
+    return f"https://{platform_host()}{path}?ch={channel}"
 
 
 class DrivenShellTestCase(ShellTestCase):

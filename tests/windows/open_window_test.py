@@ -3,14 +3,11 @@ they open, the labels those windows get and what those labels may call."""
 
 import os
 import signal
-import sys
 
 from driven import (DrivenShellTestCase, Driven, MAIN_TITLE, active_window, drive_address,
                     is_report, page_view, same_window, settle, window_titled, windows_of, x_view)
 from harness import Display, StandIn, foreign_host, main, panel_address, platform_host, wait_for
-
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from speech_recorder import SpeechRecorder  # noqa: E402
+from speech_recorder import SpeechRecorder
 
 HOST = platform_host()
 PERSIAN_TITLE = "\u0648\u0645\u0633\u0648"
@@ -73,8 +70,8 @@ class OpenWindow(DrivenShellTestCase):
             self.assertEqual(len(game_page.loads()), 1)
             self.assertEqual(x_view(self.display, main_window)["size"], size)
             self.assertEqual(page.window("title"), MAIN_TITLE)
-            paths = {r["query"] for r in self.standin.requests() if r["path"] == "/drive/"}
-            self.assertEqual(paths, {"ch=main", "ch=game"})
+            asked = {r["query"] for r in self.standin.requests() if r["path"] == "/drive/"}
+            self.assertEqual(asked, {"ch=main", "ch=game"})
             self.assertEqual(len(windows_of(self.display, shell.pid)), 2)
 
     def test_addresses_refused(self):
