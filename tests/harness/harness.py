@@ -233,6 +233,7 @@ class Display(Stoppable):
 
     def __init__(self, size="1600x1000"):
         self.bus = SessionBus()
+        self.size = tuple(int(v) for v in size.split("x"))  # (width, height) of the screen
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size}x24",
