@@ -49,7 +49,7 @@ class WindowControl(DrivenShellTestCase):
     def test_bad_arguments_and_unknown_ops_change_nothing(self):
         cases = [
             ("width as text", {"op": "size", "width": "900"}, argument_error("width")),
-            ("height as text", {"op": "frameless", "height": "1"}, argument_error("height")),
+            ("height as text", {"op": "fullscreen", "height": "1"}, argument_error("height")),
             ("close with a width as text", {"op": "close", "width": "100"}, argument_error("width")),
             ("op missing", {"width": 900}, argument_error("op")),
             ("op a number", {"op": 1}, argument_error("op")),
