@@ -1,5 +1,7 @@
-# vemso_e2e_test(NAME SCRIPT script.py [LABELS ...]): a Python scenario run as root inside
-# tests/harness/hermetic.sh, with the build settings and the shell's path in its environment.
+# vemso_e2e_test(NAME SCRIPT script.py [LABELS ...] [WRAP command ...] [ENV NAME=value ...]):
+# a Python scenario run as root inside tests/harness/hermetic.sh (and inside WRAP, such as a
+# throw-away keyring, when given), with the build settings and the shell's path in its
+# environment, plus ENV.
 # Include this file from any directory that registers such tests.
 include_guard(GLOBAL)
 
@@ -18,14 +20,15 @@ function(vemso_e2e_test name)
   if(NOT VEMSO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "SCRIPT" "LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SCRIPT" "LABELS;WRAP;ENV" ${ARGN})
   get_filename_component(script ${ARG_SCRIPT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   set(env
     VEMSO_BUILD_DIR=${CMAKE_BINARY_DIR}
     PYTHONPATH=${VEMSO_HARNESS_DIR}
     PYTHONDONTWRITEBYTECODE=1
     "VEMSO_SHELL_BIN=$<$<TARGET_EXISTS:vemso-tarvo-quill>:$<TARGET_FILE:vemso-tarvo-quill>>"
-    "VEMSO_HARNESS_GST_PLUGINS=$<$<TARGET_EXISTS:harness_capture_devices>:$<TARGET_FILE_DIR:harness_capture_devices>>")
+    "VEMSO_HARNESS_GST_PLUGINS=$<$<TARGET_EXISTS:harness_capture_devices>:$<TARGET_FILE_DIR:harness_capture_devices>>"
+    ${ARG_ENV})
   foreach(pair PLATFORM_DOMAIN:kPlatformDomain PLATFORM_HOST:kPlatformHost
                SUBSITE_HOST:kSubsiteHost SIGNIN_SERVICE:kSigninService APP_ID:kAppId
                PLATFORM_ORIGIN:kPlatformOrigin PANEL_ADDRESS:kPanelAddress)
@@ -36,7 +39,7 @@ function(vemso_e2e_test name)
     list(APPEND env "VEMSO_${var}=${value}")
   endforeach()
   add_test(NAME ${name}
-    COMMAND ${VEMSO_HARNESS_DIR}/hermetic.sh python3 ${script}
+    COMMAND ${VEMSO_HARNESS_DIR}/hermetic.sh ${ARG_WRAP} python3 ${script}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES
     LABELS "e2e;${ARG_LABELS}"
