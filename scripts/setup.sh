@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libicu-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  python3 openssl iproute2 util-linux
+  python3 openssl iproute2 util-linux curl gstreamer1.0-plugins-base
   xvfb openbox imagemagick x11-utils xdotool wmctrl libgstreamer1.0-dev
   dbus dbus-x11 gnome-keyring libsecret-tools
   nodejs
