@@ -111,13 +111,6 @@ platform::Status Window::center() const {
     // A mapped window reports the size it has, not one still being asked for.
     int width = 0, height = 0;
     if (!take_requested_size(w.window, width, height)) gtk_window_get_size(w.window, &width, &height);
-    // The window manager's frame is part of what is centred.
-    if (gdk) {
-      GdkRectangle frame;
-      gdk_window_get_frame_extents(gdk, &frame);
-      width += frame.width - gdk_window_get_width(gdk);
-      height += frame.height - gdk_window_get_height(gdk);
-    }
     gtk_window_move(w.window, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
   });
 }
