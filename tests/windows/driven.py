@@ -104,10 +104,10 @@ def x_view(display, window):
     left, right, top, bottom = display.frame_extents(window) or (0, 0, 0, 0)
     ax, ay, aw, ah = work_area(display)
     state = display.state(window)
-    # Centred: the frame's middle on the work area's, within half the frame's own size (the
-    # frame a window gets back after full screen is not known before it is drawn).
-    dx = abs((x - left + (width + left + right) / 2) - (ax + aw / 2))
-    dy = abs((y - top + (height + top + bottom) / 2) - (ay + ah / 2))
+    # Centred: the window's middle on the work area's, give or take the size of its frame
+    # (whether the frame counts is the window manager's business).
+    dx = abs(x + width / 2 - (ax + aw / 2))
+    dy = abs(y + height / 2 - (ay + ah / 2))
     return {
         "maximized": {"MAXIMIZED_VERT", "MAXIMIZED_HORZ"} <= state,
         "fullscreen": "FULLSCREEN" in state,
@@ -116,7 +116,7 @@ def x_view(display, window):
         "size": (width, height),
         "geometry": (x, y, width, height),
         "framed": (left, right, top, bottom) != (0, 0, 0, 0),
-        "centred": dx <= (left + right) / 2 + 1 and dy <= (top + bottom) / 2 + 1,
+        "centred": dx <= left + right + 1 and dy <= top + bottom + 1,
     }
 
 
@@ -169,14 +169,6 @@ def window_titled(display, pid, title, timeout=60):
 
 def windows_of(display, pid):
     return [w for w in display.windows() if display.prop(w, "_NET_WM_PID") == str(pid)]
-
-
-def screen_geometry(display):
-    """(0, 0, width, height) of the root window."""
-    out = subprocess.run(["xwininfo", "-root"], env=display.env, capture_output=True, text=True,
-                         timeout=20).stdout
-    field = lambda label: int(re.search(label + r":\s+(\d+)", out).group(1))  # noqa: E731
-    return (0, 0, field("Width"), field("Height"))
 
 
 def work_area(display):

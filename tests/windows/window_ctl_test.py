@@ -1,8 +1,8 @@
 """vemso_window_ctl in the real engine: real windows under a real window manager, seen from
 the calling page (the core window queries) and from the X server."""
 
-from driven import (DrivenShellTestCase, active_window, is_report, page_view, same_window,
-                    screen_geometry, settle, windows_of, x_view, xdotool)
+from driven import (DrivenShellTestCase, active_window, is_report, page_view, same_window, settle,
+                    windows_of, x_view, xdotool)
 from harness import main, wait_for
 
 NOT_MAXIMIZED = {"maximized": False, "fullscreen": False}
@@ -21,7 +21,7 @@ class WindowControl(DrivenShellTestCase):
         settle(lambda: page_view(page), page_expected, what + " (page)")
 
     def test_each_op_on_the_main_window(self):
-        screen = screen_geometry(self.display)
+        screen = (0, 0) + self.display.size
         # (what, arguments, what the X server shows, what the page's queries show), in turn
         steps = [
             ("size with no sizes", {"op": "size"},
