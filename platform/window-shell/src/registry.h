@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct WindowState {
   bool maximized = false;             // tracked from window-state-event
   bool fullscreen = false;
   bool focused = false;
+  // The inner size last asked for and not yet centred on: a resize takes effect only when the
+  // window manager answers, so a centre right after it must use this size.
+  std::optional<std::pair<int, int>> requested_size;
   std::vector<std::function<void(const WindowEvent&)>> handlers;
   // Event name -> the page's listener ids; cleared when a new page commits.
   std::map<std::string, std::set<uint64_t>, std::less<>> listeners;

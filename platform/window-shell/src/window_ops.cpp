@@ -1,5 +1,7 @@
 // Window and web-view operations: performed on the main thread, requested from anywhere.
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "registry.h"
 #include "shell_state.h"
@@ -44,25 +46,6 @@ auto query(uint64_t id, const std::string& label, F get) -> platform::Result<std
 
 int logical(double v) { return static_cast<int>(std::lround(v)); }
 
-// The inner size last asked for and not yet centred on, kept on the window itself: a resize
-// takes effect only when the window manager answers, so centring right after it must use it.
-constexpr char kRequestedSize[] = "window-shell-requested-size";
-
-void remember_requested_size(GtkWindow* window, int width, int height) {
-  auto* size = new GdkRectangle{0, 0, width, height};
-  g_object_set_data_full(G_OBJECT(window), kRequestedSize, size,
-                         [](gpointer data) { delete static_cast<GdkRectangle*>(data); });
-}
-
-bool take_requested_size(GtkWindow* window, int& width, int& height) {
-  auto* size = static_cast<GdkRectangle*>(g_object_get_data(G_OBJECT(window), kRequestedSize));
-  if (!size) return false;
-  width = size->width;
-  height = size->height;
-  g_object_set_data(G_OBJECT(window), kRequestedSize, nullptr);  // frees it
-  return true;
-}
-
 }  // namespace
 
 platform::Status Window::show() const {
@@ -96,7 +79,7 @@ platform::Status Window::set_inner_size(LogicalSize size) const {
   return perform(id_, label_, [size](WindowState& w) {
     const int width = logical(size.width), height = logical(size.height);
     gtk_window_resize(w.window, width, height);
-    remember_requested_size(w.window, width, height);
+    w.requested_size = {width, height};
   });
 }
 platform::Status Window::center() const {
@@ -110,7 +93,11 @@ platform::Status Window::center() const {
     gdk_monitor_get_workarea(monitor, &area);
     // A mapped window reports the size it has, not one still being asked for.
     int width = 0, height = 0;
-    if (!take_requested_size(w.window, width, height)) gtk_window_get_size(w.window, &width, &height);
+    if (w.requested_size) {
+      std::tie(width, height) = *std::exchange(w.requested_size, std::nullopt);
+    } else {
+      gtk_window_get_size(w.window, &width, &height);
+    }
     gtk_window_move(w.window, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
   });
 }
