@@ -41,6 +41,8 @@ struct WindowBuilder {
   bool visible = true;
   bool focused = true;
   bool resizable = true;
+  // GTK 3 has no per-window switch for these two; windows are always minimizable and are
+  // maximizable while resizable.
   bool minimizable = true;
   bool maximizable = true;
   bool closable = true;
