@@ -105,7 +105,7 @@ TEST(AccessList, AdmitsOnlyGrantedWindowsOnGrantedOriginsForGrantedKeys) {
       {CallerOrigin::remote(https(host) + ":443"), true},
       {CallerOrigin::remote(https(build::kSubsiteHost)), true},
       {CallerOrigin::remote("https://a.b." + domain), true},
-      {CallerOrigin::local("vemso://localhost"), true},
+      {CallerOrigin::local("shell://localhost"), true},
       {CallerOrigin::remote("http://" + host), false},
       {CallerOrigin::remote(https(domain)), false},
       {CallerOrigin::remote(https(host) + ":8443"), false},

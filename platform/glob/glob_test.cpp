@@ -34,10 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"main", "mai", false}, MatchCase{"main", "", false},
         MatchCase{"", "", true}, MatchCase{"", "a", false},
         // "*": any run, the empty one included, anywhere in the pattern.
-        MatchCase{"vemso-battle-*", "vemso-battle-", true},
-        MatchCase{"vemso-battle-*", "vemso-battle-7", true},
-        MatchCase{"vemso-battle-*", "vemso-battle", false},
-        MatchCase{"vemso-battle-*", "Vemso-battle-1", false},
+        MatchCase{"team-battle-*", "team-battle-", true},
+        MatchCase{"team-battle-*", "team-battle-7", true},
+        MatchCase{"team-battle-*", "team-battle", false},
+        MatchCase{"team-battle-*", "Team-battle-1", false},
         MatchCase{"private-*", "private-x", true}, MatchCase{"private-*", "xprivate-", false},
         MatchCase{"*", "", true}, MatchCase{"**", "abc", true},
         MatchCase{"*-end", "a-b-end", true}, MatchCase{"*-end", "a-end-x", false},
@@ -66,9 +66,9 @@ TEST(GlobCompile, RejectsMalformedClassesAndKeepsItsText) {
     auto pattern = Pattern::compile(bad);
     EXPECT_FALSE(pattern.ok()) << bad;
   }
-  auto pattern = Pattern::compile("vemso-battle-*");
+  auto pattern = Pattern::compile("team-battle-*");
   ASSERT_TRUE(pattern.ok());
-  EXPECT_EQ(pattern->text(), "vemso-battle-*");
+  EXPECT_EQ(pattern->text(), "team-battle-*");
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST_F(ProcessTest, NulBytesAreRefusedBeforeAnythingStarts) {
   Command in_program = command_of(std::string("sh\0x", 4), {"-c", touch});
   Command in_argument = sh(touch, {std::string("a\0b", 3)});
   Command in_env_value = sh(touch);
-  in_env_value.env = {{"VEMSO_TEST", std::string("a\0b", 3)}};
+  in_env_value.env = {{"PLATFORM_TEST", std::string("a\0b", 3)}};
   Command in_env_key = sh(touch);
   in_env_key.env = {{std::string("K\0EY", 4), "v"}};
   struct Case {
@@ -227,7 +227,7 @@ TEST_F(ProcessTest, AProgramThatCannotStartGivesTheSystemsText) {
     const char* error;
   };
   const Case cases[] = {
-      {"vemso-test-no-such-program", "No such file or directory (os error 2)"},
+      {"platform-test-no-such-program", "No such file or directory (os error 2)"},
       {(dir_ / "missing" / "program").string(), "No such file or directory (os error 2)"},
       {not_executable.string(), "Permission denied (os error 13)"},
   };
@@ -319,8 +319,8 @@ TEST_F(ProcessTest, StreamModesAreHonoured) {
 }
 
 TEST_F(ProcessTest, EnvironmentAdditionsSitOnTopOfOurs) {
-  ::setenv("VEMSO_TEST_KEPT", "kept", 1);
-  ::setenv("VEMSO_TEST_OVERRIDDEN", "old", 1);
+  ::setenv("PLATFORM_TEST_KEPT", "kept", 1);
+  ::setenv("PLATFORM_TEST_OVERRIDDEN", "old", 1);
   auto child_env = [](std::vector<std::pair<std::string, std::string>> additions) {
     Command command = command_of("env");
     command.env = std::move(additions);
@@ -329,22 +329,22 @@ TEST_F(ProcessTest, EnvironmentAdditionsSitOnTopOfOurs) {
     if (!r) return ours;
     std::istringstream lines(r->out);
     for (std::string line; std::getline(lines, line);) {
-      if (line.starts_with("VEMSO_TEST_")) ours.push_back(line);
+      if (line.starts_with("PLATFORM_TEST_")) ours.push_back(line);
     }
     std::sort(ours.begin(), ours.end());
     return ours;
   };
-  EXPECT_THAT(child_env({}), ElementsAre("VEMSO_TEST_KEPT=kept", "VEMSO_TEST_OVERRIDDEN=old"));
-  EXPECT_THAT(child_env({{"VEMSO_TEST_ADDED", "added"},
-                         {"VEMSO_TEST_OVERRIDDEN", "new"},
-                         {"VEMSO_TEST_EMPTY", ""},
-                         {"VEMSO_TEST_TWICE", "first"},
-                         {"VEMSO_TEST_TWICE", "second"}}),
-              ElementsAre("VEMSO_TEST_ADDED=added", "VEMSO_TEST_EMPTY=",
-                          "VEMSO_TEST_KEPT=kept", "VEMSO_TEST_OVERRIDDEN=new",
-                          "VEMSO_TEST_TWICE=second"));
-  ::unsetenv("VEMSO_TEST_KEPT");
-  ::unsetenv("VEMSO_TEST_OVERRIDDEN");
+  EXPECT_THAT(child_env({}), ElementsAre("PLATFORM_TEST_KEPT=kept", "PLATFORM_TEST_OVERRIDDEN=old"));
+  EXPECT_THAT(child_env({{"PLATFORM_TEST_ADDED", "added"},
+                         {"PLATFORM_TEST_OVERRIDDEN", "new"},
+                         {"PLATFORM_TEST_EMPTY", ""},
+                         {"PLATFORM_TEST_TWICE", "first"},
+                         {"PLATFORM_TEST_TWICE", "second"}}),
+              ElementsAre("PLATFORM_TEST_ADDED=added", "PLATFORM_TEST_EMPTY=",
+                          "PLATFORM_TEST_KEPT=kept", "PLATFORM_TEST_OVERRIDDEN=new",
+                          "PLATFORM_TEST_TWICE=second"));
+  ::unsetenv("PLATFORM_TEST_KEPT");
+  ::unsetenv("PLATFORM_TEST_OVERRIDDEN");
 }
 
 TEST_F(ProcessTest, NoDescriptorOfOursReachesTheChild) {

@@ -34,7 +34,7 @@ const std::map<std::string, std::string>& known_idn2_gaps() {
 }
 
 json load(const std::string& name) {
-  std::ifstream file(std::string(VEMSO_WPT_URL_DIR) + "/" + name, std::ios::binary);
+  std::ifstream file(std::string(WPT_URL_DATA_DIR) + "/" + name, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
   json data = json::parse(text.str(), nullptr, false);

@@ -4,8 +4,8 @@
   "use strict";
   if (Object.prototype.hasOwnProperty.call(window, "__VEMSO_SHELL_IPC__")) return;
 
-  var KEY = "__VEMSO_SHELL_INVOKE_KEY__";
-  var ENDPOINT = "vemso-ipc://localhost/";
+  var KEY = "__SHELL_INVOKE_KEY__";
+  var ENDPOINT = "shell-ipc://localhost/";
 
   function isBytes(v) {
     return v instanceof ArrayBuffer || ArrayBuffer.isView(v);

@@ -10,11 +10,11 @@ namespace window_shell {
 // when it injects the bundle; the key is never exposed as a page global.
 std::string_view global_api_script();
 
-inline constexpr std::string_view kInvokeKeyPlaceholder = "__VEMSO_SHELL_INVOKE_KEY__";
+inline constexpr std::string_view kInvokeKeyPlaceholder = "__SHELL_INVOKE_KEY__";
 
 // The URI scheme of the command channel and the one of local content.
-inline constexpr std::string_view kIpcScheme = "vemso-ipc";
-inline constexpr std::string_view kLocalScheme = "vemso";
+inline constexpr std::string_view kIpcScheme = "shell-ipc";
+inline constexpr std::string_view kLocalScheme = "shell";
 inline constexpr std::string_view kLocalHost = "localhost";
 
 }  // namespace window_shell

@@ -40,7 +40,7 @@ window.captureKey = async function () {
 // A request made by hand on the channel. path: "<command>?key=..."; settles with
 // {status, text} or {error} when no reply came.
 window.rawRequest = function (path, init) {
-  return fetch("vemso-ipc://localhost/" + path, Object.assign({method: "POST", cache: "no-store"}, init))
+  return fetch("shell-ipc://localhost/" + path, Object.assign({method: "POST", cache: "no-store"}, init))
       .then((reply) => reply.text().then((text) => ({status: reply.status, text})),
             (error) => ({error: String(error)}));
 };
