@@ -1,5 +1,6 @@
 #include "src/main/start_address.h"
 
+#include "platform/text/unicode_text.h"
 #include "platform/url/url.h"
 
 namespace vemso::shell {
@@ -14,7 +15,10 @@ bool is_https_on_panel_host(std::string_view address, std::string_view panel_add
 }
 
 std::string choose_start_url(const std::vector<std::string>& args, std::string_view panel_address) {
-  if (args.size() >= 2 && is_https_on_panel_host(args[1], panel_address)) return args[1];
+  // An argument that is not text is no start address (the parser would read it as U+FFFD).
+  if (args.size() >= 2 && platform::text::is_valid_utf8(args[1]) && is_https_on_panel_host(args[1], panel_address)) {
+    return args[1];
+  }
   return std::string(panel_address);
 }
 

@@ -29,7 +29,8 @@ TEST(StartAddress, AcceptsHttpsOnThePanelHostAsTyped) {
 TEST(StartAddress, RefusesEverythingElseSilently) {
   for (const std::string& arg : std::vector<std::string>{"http://" + kHost + "/app/x", "https://evil.test/app/x", "https://a." + kHost + "/",
                                  "--help", "", "/app/tarvo-quill", "null", "about:blank", "file:///etc/passwd",
-                                 "https://" + kHost + ".evil.test/", std::string("https://\xff\xfe/")}) {
+                                 "https://" + kHost + ".evil.test/", std::string("https://\xff\xfe/"),
+                                 "https://" + kHost + "/app/\xff"}) {
     EXPECT_EQ(start_for({arg}), kPanel) << arg;
   }
   EXPECT_EQ(start_for({}), kPanel);
