@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "platform/secret/glib_handles.h"
+#include "platform/secret/secret_handles.h"
 
 namespace platform::secret {
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/secret/glib_handles.h"
+#include "platform/secret/secret_handles.h"
 
 namespace platform::secret {
 namespace {

@@ -129,11 +129,10 @@ platform::Result<BuiltApp> AppBuilder::build() {
   ShellState& s = shell();
   if (s.built) return platform::err(std::string("the application was already built"));
   if (!context_) return platform::err(std::string("no application context"));
-  GError* error = nullptr;
-  if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &error)) {
-    std::string message = error ? error->message : "cannot open the display";
-    if (error) g_error_free(error);
-    return platform::err("GTK could not be initialised: " + message);
+  GErrorSlot error;
+  if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, error.out())) {
+    return platform::err("GTK could not be initialised: " +
+                         (error.failed() ? error.message() : std::string("cannot open the display")));
   }
   mark_main_thread();
   s.context = std::move(context_);

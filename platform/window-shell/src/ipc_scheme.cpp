@@ -24,10 +24,10 @@ void finish(WebKitURISchemeRequest* request, guint status, const std::string& bo
   auto* data = new std::string(body);
   GBytes* bytes = g_bytes_new_with_free_func(data->data(), data->size(),
                                              [](gpointer p) { delete static_cast<std::string*>(p); }, data);
-  auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
+  auto stream = GObjectPtr<GInputStream>(g_memory_input_stream_new_from_bytes(bytes));
   const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
   g_bytes_unref(bytes);
-  auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), length));
+  auto response = GObjectPtr<WebKitURISchemeResponse>(webkit_uri_scheme_response_new(stream.get(), length));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(),
                                               json ? "application/json" : "text/plain; charset=utf-8");
@@ -69,18 +69,14 @@ bool same_key(std::string_view given, std::string_view key) {
 
 // Reads the request body; nothing when it is missing; an error when it is too large or unreadable.
 platform::Result<std::string> read_body(WebKitURISchemeRequest* request) {
-  auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
+  auto stream = GObjectPtr<GInputStream>(webkit_uri_scheme_request_get_http_body(request));
   std::string body;
   if (!stream) return body;
   char buf[64 * 1024];
   for (;;) {
-    GError* error = nullptr;
-    gssize n = g_input_stream_read(stream.get(), buf, sizeof buf, nullptr, &error);
-    if (n < 0) {
-      std::string message = error ? error->message : "read failed";
-      if (error) g_error_free(error);
-      return platform::err("the request body could not be read: " + message);
-    }
+    GErrorSlot error;
+    gssize n = g_input_stream_read(stream.get(), buf, sizeof buf, nullptr, error.out());
+    if (n < 0) return platform::err("the request body could not be read: " + error.message());
     if (n == 0) break;
     body.append(buf, static_cast<size_t>(n));
     if (body.size() > kMaxBody) return platform::err(std::string("the request body is too large"));
@@ -102,16 +98,12 @@ struct Target {
 };
 
 platform::Result<Target> parse_target(WebKitURISchemeRequest* request) {
-  GError* error = nullptr;
-  GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, &error);
-  if (!uri) {
-    if (error) g_error_free(error);
-    return platform::err(std::string("malformed command address"));
-  }
+  GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr);
+  if (!uri) return platform::err(std::string("malformed command address"));
   Target target;
   const char* path = g_uri_get_path(uri);
   if (path && path[0] == '/') {
-    std::unique_ptr<char, GCharsDeleter> name(g_uri_unescape_string(path + 1, nullptr));
+    GCharsPtr name(g_uri_unescape_string(path + 1, nullptr));
     if (name) target.command = name.get();
   }
   if (const char* query = g_uri_get_query(uri)) {

@@ -38,9 +38,9 @@ void handle_local_request(WebKitURISchemeRequest* request) {
   auto* data = new std::string(std::move(*bytes));
   GBytes* gbytes = g_bytes_new_with_free_func(data->data(), data->size(),
                                               [](gpointer p) { delete static_cast<std::string*>(p); }, data);
-  auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(gbytes));
+  auto stream = GObjectPtr<GInputStream>(g_memory_input_stream_new_from_bytes(gbytes));
   g_bytes_unref(gbytes);
-  auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(
+  auto response = GObjectPtr<WebKitURISchemeResponse>(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(data->size())));
   webkit_uri_scheme_response_set_content_type(response.get(), content_type_for(key));
   webkit_uri_scheme_request_finish_with_response(request, response.get());

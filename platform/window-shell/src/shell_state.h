@@ -6,10 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "gobject_ptr.h"
+#include "platform/glib/glib_handles.h"
 #include "window_shell/app.h"
 
 namespace window_shell {
+
+using platform::glib::GCharsPtr;
+using platform::glib::GErrorSlot;
+using platform::glib::GObjectPtr;
 
 struct ShellState {
   std::unique_ptr<const ShellContext> context;

@@ -10,7 +10,6 @@ namespace window_shell {
 
 namespace {
 
-using GChars = std::unique_ptr<gchar, GCharsDeleter>;
 
 void on_ipc_scheme(WebKitURISchemeRequest* request, gpointer) { handle_ipc_request(request); }
 void on_local_scheme(WebKitURISchemeRequest* request, gpointer) { handle_local_request(request); }
@@ -21,16 +20,16 @@ GObjectPtr<WebKitWebContext> make_web_context(std::string_view identifier) {
   const std::string id(identifier);
   // All windows of one application keep their website data in one persistent place, shared by
   // every instance, so a sign-in survives restarts.
-  GChars data_dir(g_build_filename(g_get_user_data_dir(), id.c_str(), nullptr));
-  GChars cache_dir(g_build_filename(g_get_user_cache_dir(), id.c_str(), nullptr));
+  GCharsPtr data_dir(g_build_filename(g_get_user_data_dir(), id.c_str(), nullptr));
+  GCharsPtr cache_dir(g_build_filename(g_get_user_cache_dir(), id.c_str(), nullptr));
   g_mkdir_with_parents(data_dir.get(), 0700);
   g_mkdir_with_parents(cache_dir.get(), 0700);
 
-  auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
+  auto manager = GObjectPtr<WebKitWebsiteDataManager>(webkit_website_data_manager_new(
       "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr));
-  auto context = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+  auto context = GObjectPtr<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(manager.get()));
 
-  GChars cookies(g_build_filename(data_dir.get(), "cookies.sqlite", nullptr));
+  GCharsPtr cookies(g_build_filename(data_dir.get(), "cookies.sqlite", nullptr));
   webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager.get()),
                                                cookies.get(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
 

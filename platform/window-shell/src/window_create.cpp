@@ -101,7 +101,7 @@ platform::Result<Window> create_window_now(WindowBuilder b) {
   if (!valid_label(b.label)) return platform::err("window label `" + b.label + "` is not allowed");
   if (registry().by_label(b.label)) return platform::err("a window labelled `" + b.label + "` already exists");
 
-  auto content = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  auto content = GObjectPtr<WebKitUserContentManager>(webkit_user_content_manager_new());
   for (const auto& script : shell().global_scripts) add_script(content.get(), script);
   for (const auto& script : b.init_scripts) add_script(content.get(), script);
 

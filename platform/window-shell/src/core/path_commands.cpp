@@ -17,7 +17,7 @@
 
 #include "core_support.h"
 #include "path_ops.h"
-#include "../gobject_ptr.h"
+#include "platform/glib/glib_handles.h"
 #include "../shell_state.h"
 
 namespace window_shell::core {
@@ -35,7 +35,7 @@ Reply join(const CommandCall& call) {
 Reply resolve(const CommandCall& call) {
   auto paths = required_text_list(call, "paths");
   if (!paths) return platform::err(paths.error());
-  const std::unique_ptr<gchar, GCharsDeleter> cwd(g_get_current_dir());
+  const platform::glib::GCharsPtr cwd(g_get_current_dir());
   return json(path_ops::resolve(*paths, cwd.get()));
 }
 
