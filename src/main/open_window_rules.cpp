@@ -1,5 +1,7 @@
 #include "src/main/open_window_rules.h"
 
+#include "src/main/start_address.h"
+
 namespace vemso::shell {
 
 using platform::url::Url;
@@ -10,11 +12,7 @@ platform::Result<AcceptedAddress> accept_panel_host_address(std::string_view url
   if (!panel) return platform::err(std::string(texts.no_panel_address));
   auto parsed = Url::parse(url);
   if (!parsed) return platform::err(std::string(texts.bad_address));
-  const auto host = parsed->host();
-  const auto panel_host = panel->host();
-  if (parsed->scheme() != "https" || !host || !panel_host || *host != *panel_host) {
-    return platform::err(std::string(texts.foreign_host));
-  }
+  if (!is_https_on_host_of(*parsed, *panel)) return platform::err(std::string(texts.foreign_host));
   return AcceptedAddress{std::move(parsed).value(), std::move(panel).value()};
 }
 

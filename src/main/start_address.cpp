@@ -5,13 +5,16 @@
 
 namespace vemso::shell {
 
+bool is_https_on_host_of(const platform::url::Url& url, const platform::url::Url& panel) {
+  const auto host = url.host();
+  const auto panel_host = panel.host();
+  return url.scheme() == "https" && host && panel_host && *host == *panel_host;
+}
+
 bool is_https_on_panel_host(std::string_view address, std::string_view panel_address) {
   auto panel = platform::url::Url::parse(panel_address);
   auto url = platform::url::Url::parse(address);
-  if (!panel || !url) return false;
-  const auto host = url->host();
-  const auto panel_host = panel->host();
-  return url->scheme() == "https" && host && panel_host && *host == *panel_host;
+  return panel && url && is_https_on_host_of(*url, *panel);
 }
 
 std::string choose_start_url(const std::vector<std::string>& args, std::string_view panel_address) {
