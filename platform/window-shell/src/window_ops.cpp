@@ -51,9 +51,6 @@ int logical(double v) { return static_cast<int>(std::lround(v)); }
 platform::Status Window::show() const {
   return perform(id_, label_, [](WindowState& w) { gtk_widget_show_all(GTK_WIDGET(w.window)); });
 }
-platform::Status Window::hide() const {
-  return perform(id_, label_, [](WindowState& w) { gtk_widget_hide(GTK_WIDGET(w.window)); });
-}
 platform::Status Window::focus() const {
   return perform(id_, label_, [](WindowState& w) { gtk_window_present(w.window); });
 }
@@ -130,35 +127,6 @@ platform::Status Window::with_webview(std::function<void(WebKitWebView*)> fn) co
   });
   if (!result) return platform::err(result.error());
   return {};
-}
-
-platform::Result<std::string> Window::title() const {
-  return query(id_, label_, [](WindowState& w) {
-    const char* t = gtk_window_get_title(w.window);
-    return std::string(t ? t : "");
-  });
-}
-platform::Result<bool> Window::is_maximized() const {
-  return query(id_, label_, [](WindowState& w) { return w.maximized; });
-}
-platform::Result<bool> Window::is_fullscreen() const {
-  return query(id_, label_, [](WindowState& w) { return w.fullscreen; });
-}
-platform::Result<bool> Window::is_focused() const {
-  return query(id_, label_, [](WindowState& w) { return static_cast<bool>(gtk_window_is_active(w.window)); });
-}
-platform::Result<bool> Window::is_decorated() const {
-  return query(id_, label_, [](WindowState& w) { return static_cast<bool>(gtk_window_get_decorated(w.window)); });
-}
-platform::Result<bool> Window::is_visible() const {
-  return query(id_, label_, [](WindowState& w) { return static_cast<bool>(gtk_widget_is_visible(GTK_WIDGET(w.window))); });
-}
-platform::Result<LogicalSize> Window::inner_size() const {
-  return query(id_, label_, [](WindowState& w) {
-    GtkAllocation a;
-    gtk_widget_get_allocation(GTK_WIDGET(w.webview), &a);
-    return LogicalSize{static_cast<double>(a.width), static_cast<double>(a.height)};
-  });
 }
 
 }  // namespace window_shell

@@ -57,7 +57,7 @@ struct WindowBuilder {
 };
 
 struct WindowEvent {
-  enum class Kind { Focused, Moved, Resized, CloseRequested, Destroyed };
+  enum class Kind { Focused, CloseRequested, Destroyed };
   Kind kind;
   bool focused = false;  // for Focused: gained (true) or lost (false)
 };
@@ -71,7 +71,6 @@ class Window {
 
   // Window operations: queued to the main thread; the error is the loop's end or a gone window.
   platform::Status show() const;
-  platform::Status hide() const;
   platform::Status focus() const;
   platform::Status close() const;
   platform::Status maximize() const;
@@ -88,15 +87,6 @@ class Window {
   platform::Status clear_browsing_data() const;
   // Runs `fn` with the native web view on the main thread and waits for it.
   platform::Status with_webview(std::function<void(WebKitWebView*)> fn) const;
-
-  // Queries, answered by the main thread.
-  platform::Result<std::string> title() const;
-  platform::Result<bool> is_maximized() const;
-  platform::Result<bool> is_fullscreen() const;
-  platform::Result<bool> is_focused() const;
-  platform::Result<bool> is_decorated() const;
-  platform::Result<bool> is_visible() const;
-  platform::Result<LogicalSize> inner_size() const;  // logical
 
  private:
   uint64_t id_;
